@@ -1,0 +1,67 @@
+// The launcher's entry point. Start reading at WinMain: one instance only, the modules started in
+// order, the configuration loaded by Main_Reload, then the message loop until the user leaves.
+// ToolWin_WndProc turns the toolbar window's messages into reloads.
+#include "VORN_Main.h"
+
+#include "VORN_Data.h"
+
+HINSTANCE g_hInst = NULL;
+
+// Held for the life of the process; its existence tells a second copy to stay away.
+static HANDLE s_hMutex = NULL;
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
+    (void)hPrevInstance;
+    (void)lpCmdLine;
+    (void)nCmdShow;
+
+    s_hMutex = CreateMutexA(NULL, FALSE, "Vornbar_Mutex");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        return 0;
+    }
+
+    InitCommonControls();
+    g_hInst = hInstance;
+
+    if (!Data_Init()) {
+        return 0;
+    }
+    if (!Main_Reload(1)) {
+        return 0;
+    }
+
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return (int)msg.wParam;
+}
+
+int Main_Reload(int initial) {
+    Data_Free();
+    if (!Data_Load()) {
+        if (!initial) {
+            return 0;
+        }
+        if (!Data_RestoreBasic()) {
+            return 0;
+        }
+        if (!Data_Load()) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+LRESULT CALLBACK ToolWin_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_VORN_RELOAD:
+            Main_Reload(0);
+            return 0;
+        case WM_VORN_RESERVED:
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}

@@ -1,0 +1,113 @@
+// Recorded effects and their JSON form.
+#include "Event.h"
+
+#include <cstdio>
+
+namespace vorn::host {
+
+namespace {
+
+// Windows-1252 code points of the bytes 0x80 to 0x9F; 0 where the code page leaves a hole.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendEscape(std::string& out, unsigned code) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\u%04x", code);
+    out += buffer;
+}
+
+void appendValue(std::string& out, const Event::Value& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        out += std::to_string(*number);
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+        out += jsonQuote(*text);
+    } else {
+        const RECT& r = std::get<RECT>(value);
+        out += "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+               std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+    }
+}
+
+}  // namespace
+
+std::string jsonQuote(std::string_view ansi) {
+    std::string out = "\"";
+    for (unsigned char c : ansi) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    appendEscape(out, c);
+                } else if (c >= 0x80 && c < 0xA0) {
+                    appendEscape(out, kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : c);
+                } else if (c >= 0xA0) {
+                    appendEscape(out, c);
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+Event& Event::add(std::string_view key, std::int64_t value) {
+    fields_.push_back({std::string(key), value});
+    return *this;
+}
+
+Event& Event::add(std::string_view key, std::string_view value) {
+    fields_.push_back({std::string(key), std::string(value)});
+    return *this;
+}
+
+Event& Event::add(std::string_view key, const RECT& rect) {
+    fields_.push_back({std::string(key), rect});
+    return *this;
+}
+
+const Event::Field* Event::find(std::string_view key) const {
+    for (const Field& field : fields_) {
+        if (field.key == key) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+std::string Event::str(std::string_view key) const {
+    const Field* field = find(key);
+    if (field == nullptr) {
+        return {};
+    }
+    const auto* text = std::get_if<std::string>(&field->value);
+    return text ? *text : std::string();
+}
+
+std::int64_t Event::num(std::string_view key) const {
+    const Field* field = find(key);
+    if (field == nullptr) {
+        return 0;
+    }
+    const auto* number = std::get_if<std::int64_t>(&field->value);
+    return number ? *number : 0;
+}
+
+std::string Event::toJson() const {
+    std::string out = "{\"ev\":" + jsonQuote(ev_);
+    for (const Field& field : fields_) {
+        out += "," + jsonQuote(field.key) + ":";
+        appendValue(out, field.value);
+    }
+    out += "}";
+    return out;
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,117 @@
+// The headless host's loop side: each call of waitForEvents either lets the virtual clock run to
+// the next due timer or to the end of a scripted wait, or performs one script step.
+#include "HeadlessHost.h"
+
+#include <poll.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "../../Api/User.h"
+
+namespace vorn::host {
+
+namespace {
+
+// True when tick a comes before tick b, allowing for the wrap of the 32-bit counter.
+bool tickBefore(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessOptions options)
+    : options_(std::move(options)), script_(parseScript(options_.script)) {
+    if (!options_.transcriptPath.empty() && !transcript_.open(options_.transcriptPath)) {
+        throw std::runtime_error("cannot write the transcript " + options_.transcriptPath);
+    }
+    record(Event("start")
+               .add("host", "headless")
+               .add("width", script_.screen.cx)
+               .add("height", script_.screen.cy));
+}
+
+void HeadlessHost::record(const Event& event) {
+    transcript_.write(event);
+    if (options_.keepEvents) {
+        events_.push_back(event);
+    }
+}
+
+bool HeadlessHost::waitForEvents(std::optional<DWORD> deadline, int externalFd,
+                                 InputSink& sink) {
+    if (waitUntil_) {
+        if (deadline && tickBefore(*deadline, *waitUntil_)) {
+            if (tickBefore(tick_, *deadline)) {
+                tick_ = *deadline;
+            }
+            return true;
+        }
+        tick_ = *waitUntil_;
+        waitUntil_.reset();
+        return true;
+    }
+    if (!pending_.empty()) {
+        ScriptStep step = pending_.front();
+        pending_.pop_front();
+        perform(step, externalFd, sink);
+        return true;
+    }
+    if (next_ >= script_.steps.size()) {
+        return false;
+    }
+    perform(script_.steps[next_++], externalFd, sink);
+    return true;
+}
+
+void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& sink) {
+    using K = ScriptStep::Kind;
+    switch (step.kind) {
+        case K::Wait:
+            if (step.ms > 0) {
+                waitUntil_ = tick_ + step.ms;
+            }
+            break;
+        case K::WaitPost:
+            // Real time: another process is expected to post to one of our windows.
+            if (externalFd >= 0) {
+                pollfd fd{externalFd, POLLIN, 0};
+                poll(&fd, 1, static_cast<int>(step.ms));
+            }
+            break;
+        case K::Move: sink.mouse(MouseAction::Move, step.point); break;
+        case K::Press: sink.mouse(MouseAction::Press, step.point); break;
+        case K::Release: sink.mouse(MouseAction::Release, step.point); break;
+        case K::ClickWin: {
+            std::optional<POINT> centre = sink.windowCentre(step.text, step.controlId);
+            if (!centre) {
+                scriptError(step, "no visible window named " + step.text);
+                break;
+            }
+            for (K kind : {K::Release, K::Press, K::Move}) {
+                pending_.push_front({.kind = kind, .line = step.line, .point = *centre});
+            }
+            break;
+        }
+        case K::KeyDown: sink.key(step.code, true); break;
+        case K::KeyUp: sink.key(step.code, false); break;
+        case K::Type:
+            for (char c : step.text) {
+                sink.character(static_cast<unsigned char>(c));
+            }
+            break;
+        case K::Post:
+            if (!sink.postAsOutsider(step.text, step.code, step.wParam, step.lParam)) {
+                scriptError(step, "no window of class " + step.text);
+            }
+            break;
+        case K::Screenshot:
+            // FIXME: pixels come with the drawing layer; until then the step is reported.
+            scriptError(step, "screenshots are not available yet");
+            break;
+    }
+}
+
+void HeadlessHost::scriptError(const ScriptStep& step, const std::string& text) {
+    record(Event("script-error").add("line", step.line).add("text", text));
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,55 @@
+// The headless host: a fixed screen, a virtual clock that moves only when the loop waits, input
+// taken from a script, and a record of every outside effect.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "../Host.h"
+#include "../TranscriptFile.h"
+#include "Script.h"
+
+namespace vorn::host {
+
+struct HeadlessOptions {
+    std::string script;          // the text of the script, not a file name
+    std::string transcriptPath;  // "" for none
+    bool endProcessWhenIdle = false;
+    bool keepEvents = true;      // keep the record in memory, for tests
+};
+
+class HeadlessHost : public Host {
+public:
+    // Throws ScriptError for a bad script, std::runtime_error when the transcript cannot be
+    // written.
+    explicit HeadlessHost(HeadlessOptions options);
+
+    std::string_view name() const override { return "headless"; }
+    DWORD tickCount() override { return tick_; }
+    SIZE screenSize() override { return script_.screen; }
+    bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
+    void frameElapsed() override { tick_ += kFrameMs; }
+    bool endsProcessWhenIdle() const override { return options_.endProcessWhenIdle; }
+    void record(const Event& event) override;
+
+    const std::vector<Event>& events() const { return events_; }
+
+    static constexpr DWORD kStartTick = 1000;
+    static constexpr DWORD kFrameMs = 16;
+
+private:
+    void perform(const ScriptStep& step, int externalFd, InputSink& sink);
+    void scriptError(const ScriptStep& step, const std::string& text);
+
+    HeadlessOptions options_;
+    Script script_;
+    size_t next_ = 0;
+    std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
+    std::optional<DWORD> waitUntil_;
+    DWORD tick_ = kStartTick;
+    TranscriptFile transcript_;
+    std::vector<Event> events_;
+};
+
+}  // namespace vorn::host

@@ -1,0 +1,207 @@
+// Parsing of the headless input script. Words are separated by blanks; a window name with blanks
+// is written in double quotes. Numbers are decimal or 0x hexadecimal. # starts a comment line.
+#include "Script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <utility>
+
+#include "../../Api/User.h"
+
+namespace vorn::host {
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    UINT vk;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"Return", VK_RETURN}, {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},
+    {"Tab", VK_TAB},       {"Space", VK_SPACE},    {"Backspace", VK_BACK}, {"Back", VK_BACK},
+    {"Delete", VK_DELETE}, {"Left", VK_LEFT},      {"Right", VK_RIGHT},   {"Up", VK_UP},
+    {"Down", VK_DOWN},     {"Home", VK_HOME},      {"End", VK_END},       {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT}, {"Shift", VK_SHIFT},    {"Control", VK_CONTROL}, {"Alt", VK_MENU},
+};
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Splits a line into words; a double-quoted word may hold blanks.
+std::vector<std::string> splitWords(std::string_view line, int lineNo) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+            continue;
+        }
+        std::string word;
+        if (line[i] == '"') {
+            size_t end = line.find('"', i + 1);
+            if (end == std::string_view::npos) {
+                throw ScriptError(lineNo, "unterminated quoted name");
+            }
+            word = std::string(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+                word += line[i++];
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+long long parseNumber(const std::string& word, int lineNo) {
+    if (word.empty()) {
+        throw ScriptError(lineNo, "missing number");
+    }
+    char* end = nullptr;
+    long long value = std::strtoll(word.c_str(), &end, 0);
+    if (*end != '\0') {
+        throw ScriptError(lineNo, "not a number: " + word);
+    }
+    return value;
+}
+
+void expectWords(const std::vector<std::string>& words, size_t min, size_t max, int lineNo) {
+    if (words.size() < min || words.size() > max) {
+        throw ScriptError(lineNo, "wrong number of words for '" + words[0] + "'");
+    }
+}
+
+ScriptStep pointStep(ScriptStep::Kind kind, const std::vector<std::string>& words, int lineNo) {
+    expectWords(words, 3, 3, lineNo);
+    ScriptStep step{.kind = kind, .line = lineNo};
+    step.point = {static_cast<LONG>(parseNumber(words[1], lineNo)),
+                  static_cast<LONG>(parseNumber(words[2], lineNo))};
+    return step;
+}
+
+void parseLine(Script& script, std::string_view rawLine, int lineNo) {
+    std::vector<std::string> words = splitWords(rawLine, lineNo);
+    if (words.empty() || words[0][0] == '#') {
+        return;
+    }
+    const std::string& verb = words[0];
+    using K = ScriptStep::Kind;
+    auto& steps = script.steps;
+    if (verb == "screen") {
+        expectWords(words, 3, 3, lineNo);
+        if (!steps.empty()) {
+            throw ScriptError(lineNo, "'screen' must come before every other step");
+        }
+        script.screen = {static_cast<LONG>(parseNumber(words[1], lineNo)),
+                         static_cast<LONG>(parseNumber(words[2], lineNo))};
+        if (script.screen.cx <= 0 || script.screen.cy <= 0) {
+            throw ScriptError(lineNo, "screen size must be positive");
+        }
+    } else if (verb == "wait" || verb == "waitpost") {
+        expectWords(words, 2, 2, lineNo);
+        long long ms = parseNumber(words[1], lineNo);
+        if (ms < 0 || ms > 0x7FFFFFFF) {
+            throw ScriptError(lineNo, "time out of range");
+        }
+        steps.push_back({.kind = verb == "wait" ? K::Wait : K::WaitPost, .line = lineNo,
+                         .ms = static_cast<DWORD>(ms)});
+    } else if (verb == "move") {
+        steps.push_back(pointStep(K::Move, words, lineNo));
+    } else if (verb == "press") {
+        steps.push_back(pointStep(K::Press, words, lineNo));
+    } else if (verb == "release") {
+        steps.push_back(pointStep(K::Release, words, lineNo));
+    } else if (verb == "click") {
+        for (K kind : {K::Move, K::Press, K::Release}) {
+            steps.push_back(pointStep(kind, words, lineNo));
+        }
+    } else if (verb == "clickwin") {
+        expectWords(words, 2, 3, lineNo);
+        ScriptStep step{.kind = K::ClickWin, .line = lineNo, .text = words[1]};
+        if (words.size() == 3) {
+            step.controlId = static_cast<int>(parseNumber(words[2], lineNo));
+        }
+        steps.push_back(step);
+    } else if (verb == "key") {
+        expectWords(words, 2, 2, lineNo);
+        std::optional<UINT> vk = virtualKeyFromName(words[1]);
+        if (!vk) {
+            throw ScriptError(lineNo, "unknown key: " + words[1]);
+        }
+        steps.push_back({.kind = K::KeyDown, .line = lineNo, .code = *vk});
+        steps.push_back({.kind = K::KeyUp, .line = lineNo, .code = *vk});
+    } else if (verb == "type") {
+        std::string_view rest = rawLine.substr(rawLine.find("type") + 4);
+        if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) {
+            rest.remove_prefix(1);
+        }
+        steps.push_back({.kind = K::Type, .line = lineNo, .text = std::string(rest)});
+    } else if (verb == "post") {
+        expectWords(words, 5, 5, lineNo);
+        steps.push_back({.kind = K::Post,
+                         .line = lineNo,
+                         .code = static_cast<UINT>(parseNumber(words[2], lineNo)),
+                         .wParam = static_cast<WPARAM>(parseNumber(words[3], lineNo)),
+                         .lParam = static_cast<LPARAM>(parseNumber(words[4], lineNo)),
+                         .text = words[1]});
+    } else if (verb == "screenshot") {
+        expectWords(words, 2, 2, lineNo);
+        steps.push_back({.kind = K::Screenshot, .line = lineNo, .text = words[1]});
+    } else {
+        throw ScriptError(lineNo, "unknown step: " + verb);
+    }
+}
+
+}  // namespace
+
+std::optional<UINT> virtualKeyFromName(std::string_view name) {
+    for (const KeyName& key : kKeyNames) {
+        if (equalsIgnoreCase(name, key.name)) {
+            return key.vk;
+        }
+    }
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+        int number = std::atoi(std::string(name.substr(1)).c_str());
+        if (number >= 1 && number <= 12 &&
+            std::to_string(number) == name.substr(1)) {
+            return VK_F1 + static_cast<UINT>(number - 1);
+        }
+    }
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        return static_cast<UINT>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return std::nullopt;
+}
+
+Script parseScript(std::string_view text) {
+    Script script;
+    int lineNo = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        parseLine(script, line, ++lineNo);
+        start = end + 1;
+    }
+    return script;
+}
+
+}  // namespace vorn::host

@@ -1,0 +1,49 @@
+// The headless host's input script: one step per line (see docs/headless.md).
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../../Api/Types.h"
+
+namespace vorn::host {
+
+struct ScriptStep {
+    enum class Kind { Wait, WaitPost, Move, Press, Release, ClickWin, KeyDown, KeyUp, Type, Post,
+                      Screenshot };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    POINT point{};
+    DWORD ms = 0;
+    UINT code = 0;  // virtual key or message
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::string text;  // window name, class, text to type, file
+    std::optional<int> controlId;
+};
+
+struct Script {
+    SIZE screen{1024, 768};
+    std::vector<ScriptStep> steps;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& what)
+        : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// Parses a whole script; throws ScriptError naming the first bad line.
+Script parseScript(std::string_view text);
+
+// The virtual key of a key name ("Return", "Escape", "F1", "A"); nullopt when unknown.
+std::optional<UINT> virtualKeyFromName(std::string_view name);
+
+}  // namespace vorn::host

@@ -1,0 +1,77 @@
+// Which host the process runs on: installed at start from the platform settings, or a quiet
+// headless host for code that never installed one (unit tests, fuzzers).
+#include "Host.h"
+
+#include <errno.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Headless/HeadlessHost.h"
+
+namespace vorn::host {
+
+namespace {
+
+// Never destroyed: exit handlers of the modules may still record effects.
+std::unique_ptr<Host>& hostSlot() {
+    static auto* slot = new std::unique_ptr<Host>();
+    return *slot;
+}
+
+bool readFile(const char* path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+Host& current() {
+    if (!hostSlot()) {
+        hostSlot() = std::make_unique<HeadlessHost>(HeadlessOptions{.keepEvents = false});
+    }
+    return *hostSlot();
+}
+
+void install(std::unique_ptr<Host> host) { hostSlot() = std::move(host); }
+
+bool installFromEnvironment() {
+    const char* kind = std::getenv("VORN_HOST");
+    if (kind == nullptr || std::string_view(kind) != "headless") {
+        std::fprintf(stderr,
+                     "%s: the X11 display host is not built yet; run with VORN_HOST=headless\n",
+                     program_invocation_short_name);
+        return false;
+    }
+    HeadlessOptions options{.endProcessWhenIdle = true, .keepEvents = false};
+    if (const char* scriptPath = std::getenv("VORN_SCRIPT"); scriptPath && *scriptPath) {
+        if (!readFile(scriptPath, options.script)) {
+            std::fprintf(stderr, "%s: cannot read VORN_SCRIPT %s\n",
+                         program_invocation_short_name, scriptPath);
+            return false;
+        }
+    }
+    if (const char* transcript = std::getenv("VORN_TRANSCRIPT"); transcript && *transcript) {
+        options.transcriptPath = transcript;
+    }
+    try {
+        install(std::make_unique<HeadlessHost>(std::move(options)));
+    } catch (const ScriptError& error) {
+        std::fprintf(stderr, "%s: VORN_SCRIPT %s\n", program_invocation_short_name, error.what());
+        return false;
+    } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorn::host

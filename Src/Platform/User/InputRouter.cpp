@@ -1,0 +1,160 @@
+#include "InputRouter.h"
+
+#include "ExternalChannel.h"
+#include "MessageQueue.h"
+#include "WindowState.h"
+#include "WindowTable.h"
+
+namespace vorn::user {
+
+namespace {
+
+constexpr LRESULT kHitTransparent = -1;
+constexpr LRESULT kHitClient = 1;
+constexpr UINT kNcMouseOffset = 0x00A0 - WM_MOUSEMOVE;  // WM_NCMOUSEMOVE and the rest
+
+bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+HWND deepestChildAt(HWND parent, POINT screen) {
+    Window* window = windows().find(parent);
+    for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) {
+        Window* child = windows().find(*it);
+        if (child != nullptr && child->visible() && contains(screenRect(*child), screen)) {
+            return deepestChildAt(*it, screen);
+        }
+    }
+    return parent;
+}
+
+LPARAM pointParam(LONG x, LONG y) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
+}
+
+UINT clientMessageFor(vorn::host::MouseAction action) {
+    switch (action) {
+        case vorn::host::MouseAction::Move: return WM_MOUSEMOVE;
+        case vorn::host::MouseAction::Press: return WM_LBUTTONDOWN;
+        case vorn::host::MouseAction::Release: return WM_LBUTTONUP;
+    }
+    return WM_MOUSEMOVE;
+}
+
+HWND findByControlId(HWND parent, int id) {
+    Window* window = windows().find(parent);
+    for (HWND child : window->children) {
+        Window* candidate = windows().find(child);
+        if (static_cast<int>(candidate->id) == id) {
+            return child;
+        }
+        if (HWND deeper = findByControlId(child, id)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HWND windowFromPoint(POINT screen) {
+    auto& topLevel = windows().topLevel();
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
+        Window* window = windows().find(*it);
+        if (window != nullptr && window->visible() && contains(window->rect, screen)) {
+            return deepestChildAt(*it, screen);
+        }
+    }
+    return nullptr;
+}
+
+void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
+    cursor_ = screen;
+    InputState& state = inputState();
+    if (action == vorn::host::MouseAction::Press) state.leftButtonDown = true;
+    if (action == vorn::host::MouseAction::Release) state.leftButtonDown = false;
+    WPARAM keys = state.leftButtonDown ? MK_LBUTTON : 0;
+    UINT msg = clientMessageFor(action);
+
+    HWND target = state.capture != nullptr ? state.capture : windowFromPoint(screen);
+    Window* window = windows().find(target);
+    if (window == nullptr || !window->enabled()) {
+        return;
+    }
+    RECT r = screenRect(*window);
+    if (state.capture == nullptr) {
+        LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, pointParam(screen.x, screen.y));
+        if (hit == kHitTransparent) {
+            return;
+        }
+        if (hit != kHitClient) {
+            queue().post(target, msg + kNcMouseOffset, static_cast<WPARAM>(hit),
+                         pointParam(screen.x, screen.y));
+            return;
+        }
+    }
+    queue().post(target, msg, keys, pointParam(screen.x - r.left, screen.y - r.top));
+}
+
+void InputRouter::key(UINT virtualKey, bool down) {
+    InputState& state = inputState();
+    HWND target = state.focus != nullptr ? state.focus : state.active;
+    if (target == nullptr) {
+        return;
+    }
+    LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
+    queue().post(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, flags);
+}
+
+void InputRouter::character(unsigned char c) {
+    InputState& state = inputState();
+    HWND target = state.focus != nullptr ? state.focus : state.active;
+    if (target != nullptr) {
+        queue().post(target, WM_CHAR, c, 1);
+    }
+}
+
+bool InputRouter::postAsOutsider(std::string_view windowClass, UINT msg, WPARAM wParam,
+                                 LPARAM lParam) {
+    for (HWND hwnd : windows().topLevel()) {
+        Window* window = windows().find(hwnd);
+        if (window != nullptr && equalsIgnoreCase(window->cls->name, windowClass)) {
+            if (!acceptsFromOutside(msg)) {
+                vorn::host::current().record(vorn::host::Event("refused")
+                                                 .add("hwnd", handleValue(hwnd))
+                                                 .add("msg", msg)
+                                                 .add("reason", "message not accepted from outside"));
+                return true;
+            }
+            queue().post(hwnd, msg, wParam, lParam);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<POINT> InputRouter::windowCentre(std::string_view windowName,
+                                               std::optional<int> controlId) {
+    auto& topLevel = windows().topLevel();
+    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
+        Window* window = windows().find(*it);
+        if (window == nullptr || !window->visible() || window->text != windowName) {
+            continue;
+        }
+        HWND target = controlId ? findByControlId(*it, *controlId) : *it;
+        Window* found = windows().find(target);
+        if (found == nullptr) {
+            return std::nullopt;
+        }
+        RECT r = screenRect(*found);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    return std::nullopt;
+}
+
+InputRouter& inputRouter() {
+    static auto* router = new InputRouter();
+    return *router;
+}
+
+}  // namespace vorn::user

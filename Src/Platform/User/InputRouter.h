@@ -1,0 +1,29 @@
+// Turns the host's input into the messages of the window under the pointer or with the focus.
+#pragma once
+
+#include "../Host/Host.h"
+
+namespace vorn::user {
+
+class InputRouter : public vorn::host::InputSink {
+public:
+    void mouse(vorn::host::MouseAction action, POINT screen) override;
+    void key(UINT virtualKey, bool down) override;
+    void character(unsigned char c) override;
+    bool postAsOutsider(std::string_view windowClass, UINT msg, WPARAM wParam,
+                        LPARAM lParam) override;
+    std::optional<POINT> windowCentre(std::string_view windowName,
+                                      std::optional<int> controlId) override;
+
+    POINT cursor() const { return cursor_; }
+
+private:
+    POINT cursor_{0, 0};
+};
+
+InputRouter& inputRouter();
+
+// The deepest visible window under a screen point, or nullptr.
+HWND windowFromPoint(POINT screen);
+
+}  // namespace vorn::user

@@ -1,0 +1,188 @@
+// MessageBoxA: a real modal window with its text, its icon's place and its buttons, run in a
+// nested message loop until a button is chosen. Enter picks the default button; Escape and the
+// close box pick Cancel, or OK when OK is the only button.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../Api/Kernel.h"
+#include "../Host/Host.h"
+#include "MessageQueue.h"
+#include "SystemClasses.h"
+#include "WindowState.h"
+#include "WindowTable.h"
+
+namespace {
+
+struct ButtonSet {
+    std::vector<std::pair<int, const char*>> buttons;
+    int escapeId;  // 0 when Escape does nothing
+};
+
+ButtonSet buttonsFor(UINT type) {
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}, IDCANCEL};
+        case MB_ABORTRETRYIGNORE:
+            return {{{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}}, 0};
+        case MB_YESNOCANCEL:
+            return {{{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}}, IDCANCEL};
+        case MB_YESNO: return {{{IDYES, "&Yes"}, {IDNO, "&No"}}, 0};
+        case MB_RETRYCANCEL: return {{{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}}, IDCANCEL};
+        default: return {{{IDOK, "OK"}}, IDOK};
+    }
+}
+
+// Rough metrics of the dialog font; the drawing layer measures real text.
+constexpr int kCharWidth = 7;
+constexpr int kLineHeight = 16;
+constexpr int kMargin = 12;
+constexpr int kIconSize = 32;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+
+SIZE textSize(const std::string& text) {
+    int lines = 1;
+    int longest = 0;
+    int current = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            ++lines;
+            current = 0;
+        } else if (c != '\r') {
+            longest = std::max(longest, ++current);
+        }
+    }
+    return SIZE{longest * kCharWidth, lines * kLineHeight};
+}
+
+struct BoxState {
+    int result = 0;
+    int escapeId = 0;
+    int defaultId = IDOK;
+};
+
+LRESULT CALLBACK MessageBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (state != nullptr && msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        state->result = LOWORD(wParam);
+        return 0;
+    }
+    if (state != nullptr && msg == WM_CLOSE) {
+        state->result = state->escapeId;
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+HWND createBox(const std::string& title, const std::string& text, UINT type,
+               const ButtonSet& set) {
+    bool icon = (type & MB_ICONMASK) != 0;
+    SIZE textExtent = textSize(text);
+    int buttonsWidth = static_cast<int>(set.buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    int contentWidth = textExtent.cx + (icon ? kIconSize + kMargin : 0);
+    int width = std::max(contentWidth, buttonsWidth) + 2 * kMargin;
+    int bodyHeight = std::max(textExtent.cy, icon ? kIconSize : 0);
+    int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
+    SIZE screen = vorn::host::current().screenSize();
+    int x = std::max(0, (screen.cx - width) / 2);
+    int y = std::max(0, (screen.cy - height) / 2);
+    DWORD exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0 ? WS_EX_TOPMOST : 0;
+    HWND box = CreateWindowExA(exStyle | WS_EX_DLGMODALFRAME, vorn::user::kDialogClass,
+                               title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width,
+                               height, nullptr, nullptr, nullptr, nullptr);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageBox_Proc));
+    int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
+    CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE, textLeft, kMargin,
+                    textExtent.cx, textExtent.cy, box, reinterpret_cast<HMENU>(0xFFFF), nullptr,
+                    nullptr);
+    int buttonX = (width - buttonsWidth) / 2;
+    int buttonY = height - kMargin - kButtonHeight;
+    for (const auto& [id, label] : set.buttons) {
+        CreateWindowExA(0, "BUTTON", label, WS_CHILD | WS_VISIBLE | WS_TABSTOP, buttonX, buttonY,
+                        kButtonWidth, kButtonHeight, box,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        buttonX += kButtonWidth + kButtonGap;
+    }
+    return box;
+}
+
+bool belongsTo(HWND hwnd, HWND box) {
+    for (HWND h = hwnd; h != nullptr; h = GetParent(h)) {
+        if (h == box) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs the nested loop until a button is chosen.
+void runModal(HWND box, BoxState& state) {
+    vorn::user::modalLoops().push([box, &state] {
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(state.defaultId, BN_CLICKED), 0);
+    });
+    while (state.result == 0 && IsWindow(box)) {
+        MSG msg;
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            state.result = state.defaultId;
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && belongsTo(msg.hwnd, box)) {
+            if (msg.wParam == VK_RETURN) {
+                state.result = state.defaultId;
+            } else if (msg.wParam == VK_ESCAPE && state.escapeId != 0) {
+                state.result = state.escapeId;
+            }
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    vorn::user::modalLoops().pop();
+}
+
+}  // namespace
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    std::string title = caption != nullptr ? caption : "Error";
+    std::string body = text != nullptr ? text : "";
+    vorn::host::current().record(
+        vorn::host::Event("messagebox").add("title", title).add("text", body).add("style", type));
+
+    ButtonSet set = buttonsFor(type);
+    size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, set.buttons.size() - 1);
+    BoxState state{.escapeId = set.escapeId, .defaultId = set.buttons[defaultIndex].first};
+
+    HWND box = createBox(title, body, type, set);
+    if (box == nullptr) {
+        return 0;
+    }
+    SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    bool disableOwner = owner != nullptr && IsWindow(owner) && IsWindowEnabled(owner);
+    if (disableOwner) {
+        EnableWindow(owner, FALSE);
+    }
+    HWND previousFocus = GetFocus();
+    ShowWindow(box, SW_SHOW);
+    vorn::user::inputState().active = box;
+    SetFocus(GetDlgItem(box, state.defaultId));
+
+    runModal(box, state);
+
+    if (disableOwner) {
+        EnableWindow(owner, TRUE);
+    }
+    SetWindowLongPtrA(box, GWLP_USERDATA, 0);
+    DestroyWindow(box);
+    vorn::user::inputState().active = owner;
+    if (IsWindow(previousFocus)) {
+        SetFocus(previousFocus);
+    }
+    vorn::host::current().record(
+        vorn::host::Event("messagebox-closed").add("title", title).add("result", state.result));
+    return state.result;
+}

@@ -1,0 +1,13 @@
+// The one header a module includes for the system interface.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#include <commctrl.h>
+#else
+#include "Api/Types.h"
+#include "Api/Kernel.h"
+#include "Api/User.h"
+#include "Api/Gdi.h"
+#include "Api/CommCtrl.h"
+#endif

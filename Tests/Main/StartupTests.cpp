@@ -1,0 +1,121 @@
+// Start-up and reload in process: the single instance, the first start from the basic file,
+// the error box when there is none, and reloads through the toolbar window's procedure.
+#include <string>
+
+#include "DataFileWriter.h"
+#include "Harness.h"
+#include "Platform/Win32.h"
+#include "VORN_Data.h"
+#include "VORN_Main.h"
+
+namespace {
+
+using vorn::datafile::Category;
+using vorn::datafile::DataFile;
+
+class StartupTest : public vorn::test::HeadlessTest {
+protected:
+    void TearDown() override { Data_Free(); }
+
+    static DataFile sample(const char* categoryName) {
+        DataFile file;
+        file.categories.push_back(Category{.name = categoryName, .folder = "/usr/bin/"});
+        file.categories[0].buttons.push_back({.name = "xterm"});
+        file.globals.push_back({.prefix = "/usr/bin/", .name = "true"});
+        return file;
+    }
+
+    static int runWinMain() {
+        char commandLine[] = "";
+        return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine,
+                       SW_SHOWDEFAULT);
+    }
+
+    // A window of the toolbar's class, without the toolbar's boxes.
+    static HWND makeToolbarWindow() {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ToolWin_WndProc;
+        wc.lpszClassName = "VORNToolWin";
+        EXPECT_NE(RegisterClassA(&wc), 0);
+        return CreateWindowExA(0, "VORNToolWin", "VORNToolWin", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+};
+
+TEST_F(StartupTest, SecondCopyReturnsBeforeAnyWindowOrMessage) {
+    HANDLE first = CreateMutexA(nullptr, FALSE, "Vornbar_Mutex");
+    ASSERT_NE(first, nullptr);
+    sample("Office").write(dir.path() / "VORNBasic.Cfg");
+
+    EXPECT_EQ(runWinMain(), 0);
+    EXPECT_TRUE(session.events("window").empty());
+    EXPECT_TRUE(session.messageBoxes().empty());
+    EXPECT_FALSE(dir.exists("VORNData.Cfg"));
+}
+
+TEST_F(StartupTest, WithoutAnyConfigurationShowsOneBoxAndStops) {
+    EXPECT_EQ(runWinMain(), 0);
+    auto boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].str("title"), "Vornbar Error");
+    std::string text = boxes[0].str("text");
+    EXPECT_EQ(text.rfind("VORNBasic.Cfg file doesn't exist.\n"
+                         "The system cannot find the file specified.\r\n\nLine=",
+                         0),
+              0u)
+        << text;
+    EXPECT_TRUE(text.ends_with(", File=Src\\Common\\VORN_Data")) << text;
+}
+
+TEST_F(StartupTest, FirstStartMakesTheDataFileFromTheBasicFile) {
+    sample("Office").write(dir.path() / "VORNBasic.Cfg");
+    EXPECT_EQ(runWinMain(), 0);  // the session ends at once: no script
+    EXPECT_EQ(dir.read("VORNData.Cfg"), dir.read("VORNBasic.Cfg"));
+    EXPECT_TRUE(session.messageBoxes().empty());
+    ASSERT_EQ(g_DataHeader.categoryCount, 1u);
+    EXPECT_STREQ(g_DataCategories[0].name, "Office");
+}
+
+TEST_F(StartupTest, FailedReloadLeavesTheModelEmpty) {
+    sample("Office").write(dir.path() / "VORNData.Cfg");
+    ASSERT_EQ(Data_Init(), 1);
+    ASSERT_EQ(Main_Reload(1), 1);
+    ASSERT_EQ(g_DataHeader.categoryCount, 1u);
+
+    std::string damaged = sample("Office").bytes();
+    damaged[328] = 0;  // the categories magic
+    dir.write("VORNData.Cfg", damaged);
+    EXPECT_EQ(Main_Reload(0), 0);
+    EXPECT_EQ(g_DataHeader.categoryCount, 0u);
+    EXPECT_EQ(g_DataCategories, nullptr);
+    EXPECT_EQ(g_DataGlobals, nullptr);
+    ASSERT_EQ(session.messageBoxes().size(), 1u);
+
+    // A missing file on reload: no message, nothing restored, the model stays empty.
+    std::filesystem::remove(dir.path() / "VORNData.Cfg");
+    sample("Basic").write(dir.path() / "VORNBasic.Cfg");
+    EXPECT_EQ(Main_Reload(0), 0);
+    EXPECT_EQ(session.messageBoxes().size(), 1u);
+    EXPECT_FALSE(dir.exists("VORNData.Cfg"));
+    EXPECT_EQ(g_DataHeader.categoryCount, 0u);
+}
+
+TEST_F(StartupTest, ToolbarWindowReloadsOnTheFirstPrivateMessageAndIgnoresTheSecond) {
+    sample("Office").write(dir.path() / "VORNData.Cfg");
+    ASSERT_EQ(Data_Init(), 1);
+    ASSERT_EQ(Main_Reload(1), 1);
+    HWND toolbar = makeToolbarWindow();
+    ASSERT_NE(toolbar, nullptr);
+
+    sample("Games").write(dir.path() / "VORNData.Cfg");
+    EXPECT_EQ(SendMessageA(toolbar, WM_USER + 2, 0, 0), 0);
+    EXPECT_STREQ(g_DataCategories[0].name, "Office");
+
+    ASSERT_TRUE(PostMessageA(toolbar, WM_USER + 1, 0, 0));
+    session.pump();
+    ASSERT_EQ(g_DataHeader.categoryCount, 1u);
+    EXPECT_STREQ(g_DataCategories[0].name, "Games");
+    EXPECT_TRUE(session.messageBoxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace vorn::test {
+
+namespace {
+
+std::vector<std::string> mergedEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::string> merged;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string line = *entry;
+        bool overridden = false;
+        for (const auto& [key, value] : extra) {
+            overridden = overridden || line.rfind(key + "=", 0) == 0;
+        }
+        if (!overridden) merged.push_back(line);
+    }
+    for (const auto& [key, value] : extra) merged.push_back(key + "=" + value);
+    return merged;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& s : strings) result.push_back(s.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+}  // namespace
+
+ChildProcess startProcess(const std::vector<std::string>& argv,
+                          const std::vector<std::pair<std::string, std::string>>& env) {
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    std::vector<std::string> args = argv;
+    std::vector<std::string> environment = mergedEnvironment(env);
+    std::vector<char*> argPointers = pointers(args);
+    std::vector<char*> envPointers = pointers(environment);
+    pid_t pid = -1;
+    int status = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argPointers.data(),
+                             envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (status != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(status));
+    }
+    return ChildProcess{pid, pipeFds[0]};
+}
+
+ProcessResult waitProcess(ChildProcess child) {
+    ProcessResult result;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(child.outputFd, buffer, sizeof buffer)) > 0) {
+        result.output.append(buffer, static_cast<size_t>(n));
+    }
+    close(child.outputFd);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace vorn::test

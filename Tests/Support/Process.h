@@ -1,0 +1,32 @@
+// Running a program of ours as a child process, with extra environment settings, and reading
+// how it ended.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorn::test {
+
+struct ProcessResult {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+struct ChildProcess {
+    int pid = -1;
+    int outputFd = -1;
+};
+
+// Starts argv[0] with the current environment plus the given settings.
+ChildProcess startProcess(const std::vector<std::string>& argv,
+                          const std::vector<std::pair<std::string, std::string>>& env = {});
+// Waits for it and collects its output.
+ProcessResult waitProcess(ChildProcess child);
+
+inline ProcessResult runProcess(const std::vector<std::string>& argv,
+                                const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    return waitProcess(startProcess(argv, env));
+}
+
+}  // namespace vorn::test

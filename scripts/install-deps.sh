@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs the Debian packages Vornbar needs to build, test and run.
+set -eu
+
+PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev"
+
+missing=""
+for package in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
