@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 kind="${1:-release}"
 case "$kind" in
-    release) dir=build; flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=OFF" ;;
+    release) dir=build; flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=OFF -DVORN_TESTS=OFF" ;;
     test) dir=build-test; flags="-DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON" ;;
     *) echo "usage: $0 [release|test]" >&2; exit 2 ;;
 esac
