@@ -56,12 +56,8 @@ int Main_Reload(int initial) {
 
 LRESULT CALLBACK ToolWin_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_VORN_RELOAD:
-            Main_Reload(0);
-            return 0;
-        case WM_VORN_RESERVED:
-            return 0;
-        default:
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_VORN_RELOAD: Main_Reload(0); return 0;
+        case WM_VORN_RESERVED: return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

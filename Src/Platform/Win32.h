@@ -4,10 +4,16 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <commctrl.h>
+#include <mmsystem.h>
+#include <objbase.h>
+#include <shlobj.h>
 #else
 #include "Api/Types.h"
 #include "Api/Kernel.h"
 #include "Api/User.h"
 #include "Api/Gdi.h"
 #include "Api/CommCtrl.h"
+#include "Api/Com.h"
+#include "Api/Shell.h"
+#include "Api/MMSystem.h"
 #endif

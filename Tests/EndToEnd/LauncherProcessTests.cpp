@@ -20,10 +20,9 @@ protected:
     vorn::test::ProcessResult launch(const std::string& script = "") {
         dir.write("script.txt", script);
         return vorn::test::runProcess(
-            {VORNBAR_EXE},
-            {{"VORN_HOST", "headless"},
-             {"VORN_SCRIPT", (dir.path() / "script.txt").string()},
-             {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
+            {VORNBAR_EXE}, {{"VORN_HOST", "headless"},
+                            {"VORN_SCRIPT", (dir.path() / "script.txt").string()},
+                            {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
     }
 
     std::vector<std::string> transcript() const {
@@ -76,9 +75,10 @@ TEST_F(LauncherProcessTest, SecondCopyExitsAtOnceWithoutAnyEffect) {
 
     auto result = launch("wait 5000\n");
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_EQ(transcript(), (std::vector<std::string>{
-                                "{\"ev\":\"start\",\"host\":\"headless\",\"width\":1024,\"height\":768}",
-                                "{\"ev\":\"exit\",\"code\":0}"}));
+    EXPECT_EQ(transcript(),
+              (std::vector<std::string>{
+                  "{\"ev\":\"start\",\"host\":\"headless\",\"width\":1024,\"height\":768}",
+                  "{\"ev\":\"exit\",\"code\":0}"}));
     EXPECT_FALSE(dir.exists("VORNData.Cfg"));
 
     CloseHandle(running);
@@ -101,8 +101,7 @@ TEST_F(LauncherProcessTest, FirstStartCopiesTheBasicFileAndRunsUntilTheSessionEn
 TEST_F(LauncherProcessTest, BrokenScriptStopsBeforeTheStart) {
     auto result = launch("wait soon\n");
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.output.find("line 1: not a number: soon"), std::string::npos)
-        << result.output;
+    EXPECT_NE(result.output.find("line 1: not a number: soon"), std::string::npos) << result.output;
     EXPECT_FALSE(dir.exists("transcript.jsonl"));
 }
 

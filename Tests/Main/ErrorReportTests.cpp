@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{"MessageAndLocation", "Unable to create window.", 120, kToolWin, 0,
                 "Unable to create window.\nLine=120, File=Src\\Main\\VORN_ToolWin"},
-        BoxCase{"SystemTextBetween", "Cannot open.", 7, kToolWin, ERROR_FILE_NOT_FOUND,
-                std::string("Cannot open.\n") + kNotFound + "\nLine=7, File=Src\\Main\\VORN_ToolWin"},
+        BoxCase{
+            "SystemTextBetween", "Cannot open.", 7, kToolWin, ERROR_FILE_NOT_FOUND,
+            std::string("Cannot open.\n") + kNotFound + "\nLine=7, File=Src\\Main\\VORN_ToolWin"},
         BoxCase{"CodeWithoutText", "Cannot open.", 7, kToolWin, 0x2345678,
                 "Cannot open.\nLine=7, File=Src\\Main\\VORN_ToolWin"},
         BoxCase{"LineKeepsLow16Bits", "m", 70000, kToolWin, 0,
@@ -56,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                 k600.substr(0, 510) + "\n"},
         BoxCase{"SystemTextCutToFit", k505, 1, kToolWin, ERROR_FILE_NOT_FOUND,
                 k505 + "\n" + std::string(kNotFound).substr(0, 4) + "\n"},
-        BoxCase{"PathThatJustFits", "abc", 1, kPathFits, 0,
-                "abc\nLine=1, File=" + kPathFits},
+        BoxCase{"PathThatJustFits", "abc", 1, kPathFits, 0, "abc\nLine=1, File=" + kPathFits},
         BoxCase{"PathTooLongForTheLine", "abc", 1, kPathTooLong, 0, "abc\n"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

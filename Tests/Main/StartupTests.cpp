@@ -27,8 +27,7 @@ protected:
 
     static int runWinMain() {
         char commandLine[] = "";
-        return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine,
-                       SW_SHOWDEFAULT);
+        return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, SW_SHOWDEFAULT);
     }
 
     // A window of the toolbar's class, without the toolbar's boxes.

@@ -37,8 +37,8 @@ protected:
         wc.lpfnWndProc = Target_Proc;
         wc.lpszClassName = "VORNToolWin";
         ASSERT_NE(RegisterClassA(&wc), 0);
-        target = CreateWindowExA(0, "VORNToolWin", "VORNToolWin", WS_POPUP, 0, 0, 10, 10,
-                                 nullptr, nullptr, nullptr, nullptr);
+        target = CreateWindowExA(0, "VORNToolWin", "VORNToolWin", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
         ASSERT_NE(target, nullptr);
         std::snprintf(decimal, sizeof decimal, "%i",
                       static_cast<int>(reinterpret_cast<std::intptr_t>(target)));
@@ -83,7 +83,8 @@ TEST_F(ExternalPostTest, ReceiverRefusesWhatASenderSendsAnyway) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         auto& channel = vorn::user::ExternalChannel::instance();
-        bool sent = channel.send(target, WM_CLOSE, 0, 0) && channel.send(target, WM_USER + 3, 0, 0) &&
+        bool sent = channel.send(target, WM_CLOSE, 0, 0) &&
+                    channel.send(target, WM_USER + 3, 0, 0) &&
                     channel.send(target, WM_USER + 1, 0, 0);
         _exit(sent ? 0 : 1);
     }
@@ -109,9 +110,9 @@ TEST_F(ExternalPostTest, MalformedDatagramsAreRefused) {
     address.sun_family = AF_UNIX;
     std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
     const char junk[] = "not a message";
-    ASSERT_EQ(sendto(sock, junk, sizeof junk, 0, reinterpret_cast<sockaddr*>(&address),
-                     sizeof address),
-              static_cast<ssize_t>(sizeof junk));
+    ASSERT_EQ(
+        sendto(sock, junk, sizeof junk, 0, reinterpret_cast<sockaddr*>(&address), sizeof address),
+        static_cast<ssize_t>(sizeof junk));
     close(sock);
     session.pump();
     EXPECT_TRUE(delivered().empty());

@@ -48,13 +48,13 @@ TEST(HeadlessScriptTest, NamesTheLineOfAMistake) {
         int line;
         const char* message;
     };
-    for (const Bad& bad : {Bad{"wait 10\nwait soon\n", 2, "not a number: soon"},
-                           Bad{"fly 1 2\n", 1, "unknown step: fly"},
-                           Bad{"wait 1\nscreen 10 10\n", 2, "must come before"},
-                           Bad{"click 1\n", 1, "wrong number of words"},
-                           Bad{"key Hyper\n", 1, "unknown key: Hyper"},
-                           Bad{"clickwin \"Vornbar Error 1\n", 1, "unterminated"},
-                           Bad{"screen 0 10\n", 1, "positive"}}) {
+    for (const Bad& bad :
+         {Bad{"wait 10\nwait soon\n", 2, "not a number: soon"},
+          Bad{"fly 1 2\n", 1, "unknown step: fly"},
+          Bad{"wait 1\nscreen 10 10\n", 2, "must come before"},
+          Bad{"click 1\n", 1, "wrong number of words"}, Bad{"key Hyper\n", 1, "unknown key: Hyper"},
+          Bad{"clickwin \"Vornbar Error 1\n", 1, "unterminated"},
+          Bad{"screen 0 10\n", 1, "positive"}}) {
         try {
             parseScript(bad.text);
             ADD_FAILURE() << bad.text;
@@ -87,8 +87,9 @@ LRESULT CALLBACK Input_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 TEST(HeadlessInputTest, ScriptedInputReachesTheRightWindow) {
     vorn::test::TempDir dir;
-    vorn::test::HeadlessSession session("type Hi there\nkey A\nclick 105 207\nclick 5 5\n"
-                                        "post Nobody 0x401 0 0\nclickwin Missing\n");
+    vorn::test::HeadlessSession session(
+        "type Hi there\nkey A\nclick 105 207\nclick 5 5\n"
+        "post Nobody 0x401 0 0\nclickwin Missing\n");
     WNDCLASSA wc{};
     wc.lpfnWndProc = Input_Proc;
     wc.lpszClassName = "InputWin";

@@ -36,22 +36,23 @@ TEST_P(MessageBoxAnswerTest, ReturnsTheChosenButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageBoxAnswerTest,
-    ::testing::Values(
-        AnswerCase{"NoScriptTakesTheDefault", MB_OK | MB_ICONEXCLAMATION, "", IDOK},
-        AnswerCase{"DefaultButtonTwo", MB_YESNO | MB_DEFBUTTON2, "", IDNO},
-        AnswerCase{"ClickOnCancel", MB_OKCANCEL, "clickwin Question 2\n", IDCANCEL},
-        AnswerCase{"ClickOnYes", MB_YESNOCANCEL, "clickwin Question 6\n", IDYES},
-        AnswerCase{"EnterTakesTheDefault", MB_RETRYCANCEL, "key Return\n", IDRETRY},
-        AnswerCase{"EscapeIsCancel", MB_OKCANCEL, "key Escape\n", IDCANCEL},
-        AnswerCase{"EscapeIsOkWhenOkIsAlone", MB_OK, "key Escape\n", IDOK},
-        AnswerCase{"EscapeDoesNothingWithoutCancel", MB_YESNO | MB_DEFBUTTON2,
-                   "key Escape\nclickwin Question 6\n", IDYES},
-        AnswerCase{"PressOffTheButtonDoesNotClick", MB_OKCANCEL,
-                   "wait 10\nclickwin Question 0xFFFF\nkey Escape\n", IDCANCEL}),
+    ::testing::Values(AnswerCase{"NoScriptTakesTheDefault", MB_OK | MB_ICONEXCLAMATION, "", IDOK},
+                      AnswerCase{"DefaultButtonTwo", MB_YESNO | MB_DEFBUTTON2, "", IDNO},
+                      AnswerCase{"ClickOnCancel", MB_OKCANCEL, "clickwin Question 2\n", IDCANCEL},
+                      AnswerCase{"ClickOnYes", MB_YESNOCANCEL, "clickwin Question 6\n", IDYES},
+                      AnswerCase{"EnterTakesTheDefault", MB_RETRYCANCEL, "key Return\n", IDRETRY},
+                      AnswerCase{"EscapeIsCancel", MB_OKCANCEL, "key Escape\n", IDCANCEL},
+                      AnswerCase{"EscapeIsOkWhenOkIsAlone", MB_OK, "key Escape\n", IDOK},
+                      AnswerCase{"EscapeDoesNothingWithoutCancel", MB_YESNO | MB_DEFBUTTON2,
+                                 "key Escape\nclickwin Question 6\n", IDYES},
+                      AnswerCase{"PressOffTheButtonDoesNotClick", MB_OKCANCEL,
+                                 "wait 10\nclickwin Question 0xFFFF\nkey Escape\n", IDCANCEL}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 int g_ticks = 0;
-void CALLBACK CountTicks(HWND, UINT, UINT_PTR, DWORD) { ++g_ticks; }
+void CALLBACK CountTicks(HWND, UINT, UINT_PTR, DWORD) {
+    ++g_ticks;
+}
 
 TEST(MessageBoxModalTest, TimersRunAndTheOwnerIsDisabledWhileTheBoxIsOpen) {
     vorn::test::TempDir dir;
@@ -60,8 +61,8 @@ TEST(MessageBoxModalTest, TimersRunAndTheOwnerIsDisabledWhileTheBoxIsOpen) {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "Owner";
     RegisterClassA(&wc);
-    HWND owner = CreateWindowExA(0, "Owner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowExA(0, "Owner", "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                 nullptr, nullptr, nullptr);
     g_ticks = 0;
     SetTimer(nullptr, 0, 100, CountTicks);
 

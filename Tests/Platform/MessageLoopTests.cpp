@@ -34,7 +34,6 @@ public:
         return CreateWindowExA(0, cls, "Test", style, 10, 20, 100, 50, parent, nullptr, nullptr,
                                nullptr);
     }
-
 };
 
 TEST_F(MessageLoopTest, ClassesAreRegisteredOnceAndHeldByTheirWindows) {
@@ -45,8 +44,8 @@ TEST_F(MessageLoopTest, ClassesAreRegisteredOnceAndHeldByTheirWindows) {
     EXPECT_EQ(RegisterClassA(&wc), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS));
 
-    HWND hwnd = CreateWindowExA(0, "once", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExA(0, "once", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hwnd, nullptr) << "class names are case-insensitive";
     EXPECT_FALSE(UnregisterClassA("Once", nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS));
@@ -55,9 +54,9 @@ TEST_F(MessageLoopTest, ClassesAreRegisteredOnceAndHeldByTheirWindows) {
     EXPECT_FALSE(UnregisterClassA("Once", nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
 
-    EXPECT_EQ(CreateWindowExA(0, "Once", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExA(0, "Once", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
 }
 

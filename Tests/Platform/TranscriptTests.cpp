@@ -13,8 +13,7 @@ TEST(TranscriptTest, QuotesAnsiTextAsJson) {
         std::string ansi;
         std::string json;
     };
-    for (const Case& c : {Case{"plain", "\"plain\""},
-                          Case{"a\"b\\c", "\"a\\\"b\\\\c\""},
+    for (const Case& c : {Case{"plain", "\"plain\""}, Case{"a\"b\\c", "\"a\\\"b\\\\c\""},
                           Case{"l1\r\nl2\t", "\"l1\\r\\nl2\\t\""},
                           Case{std::string("\x01\x7f", 2), "\"\\u0001\\u007f\""},
                           Case{"\x80 \xe9 \x81", "\"\\u20ac \\u00e9 \\u0081\""}}) {

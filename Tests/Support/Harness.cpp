@@ -31,7 +31,8 @@ std::filesystem::path& runtimeDir() {
 
 }  // namespace
 
-TempDir::TempDir() : path_(makeTempDirectory("vorn-test-")), previous_(std::filesystem::current_path()) {
+TempDir::TempDir()
+    : path_(makeTempDirectory("vorn-test-")), previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(path_);
 }
 

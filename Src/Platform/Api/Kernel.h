@@ -89,7 +89,8 @@ HLOCAL WINAPI LocalFree(HLOCAL hMem);
 
 BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 
-HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner, LPCSTR lpName);
+HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitialOwner,
+                           LPCSTR lpName);
 BOOL WINAPI ReleaseMutex(HANDLE hMutex);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
@@ -97,6 +98,16 @@ DWORD WINAPI GetTickCount();
 void WINAPI Sleep(DWORD dwMilliseconds);
 
 [[noreturn]] void WINAPI ExitProcess(UINT uExitCode);
+
+// Code pages and conversions between the ANSI code page (Windows-1252) and UTF-16.
+#define CP_ACP 0
+#define CP_OEMCP 1
+#define CP_UTF8 65001
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
+                               LPWSTR wide, int wideCount);
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,
+                               LPSTR multiByte, int multiByteCount, LPCSTR defaultChar,
+                               LPBOOL usedDefaultChar);
 
 // The program's entry point, which the layer calls with the process's instance handle.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

@@ -2,4 +2,6 @@
 #include "../Api/CommCtrl.h"
 #include "../User/SystemClasses.h"
 
-void WINAPI InitCommonControls() { vorn::user::registerSystemClasses(); }
+void WINAPI InitCommonControls() {
+    vorn::user::registerSystemClasses();
+}

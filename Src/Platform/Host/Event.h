@@ -24,14 +24,16 @@ public:
 
     Event& add(std::string_view key, std::int64_t value);
     Event& add(std::string_view key, std::string_view value);
-    Event& add(std::string_view key, const char* value) { return add(key, std::string_view(value)); }
+    Event& add(std::string_view key, const char* value) {
+        return add(key, std::string_view(value));
+    }
     Event& add(std::string_view key, const RECT& rect);
 
     const std::string& ev() const { return ev_; }
     const std::vector<Field>& fields() const { return fields_; }
     const Field* find(std::string_view key) const;
-    std::string str(std::string_view key) const;     // "" when absent or not text
-    std::int64_t num(std::string_view key) const;    // 0 when absent or not a number
+    std::string str(std::string_view key) const;   // "" when absent or not text
+    std::int64_t num(std::string_view key) const;  // 0 when absent or not a number
 
     std::string toJson() const;
 

@@ -41,7 +41,9 @@ Host& current() {
     return *hostSlot();
 }
 
-void install(std::unique_ptr<Host> host) { hostSlot() = std::move(host); }
+void install(std::unique_ptr<Host> host) {
+    hostSlot() = std::move(host);
+}
 
 bool installFromEnvironment() {
     const char* kind = std::getenv("VORN_HOST");
@@ -54,8 +56,8 @@ bool installFromEnvironment() {
     HeadlessOptions options{.endProcessWhenIdle = true, .keepEvents = false};
     if (const char* scriptPath = std::getenv("VORN_SCRIPT"); scriptPath && *scriptPath) {
         if (!readFile(scriptPath, options.script)) {
-            std::fprintf(stderr, "%s: cannot read VORN_SCRIPT %s\n",
-                         program_invocation_short_name, scriptPath);
+            std::fprintf(stderr, "%s: cannot read VORN_SCRIPT %s\n", program_invocation_short_name,
+                         scriptPath);
             return false;
         }
     }

@@ -9,6 +9,7 @@
 
 #include "../Api/Types.h"
 #include "Event.h"
+#include "SoundClip.h"
 
 namespace vorn::host {
 
@@ -50,6 +51,9 @@ public:
     // What happens when no input will come again and only the message loop is left: true to
     // end the process with code 0 (a binary), false to let GetMessage return FALSE (in process).
     virtual bool endsProcessWhenIdle() const = 0;
+
+    // Starts a sound and returns at once; false when no sound can be played.
+    virtual bool playSound(const SoundClip& clip) = 0;
 
     // Records an outside effect (transcript).
     virtual void record(const Event& event) = 0;

@@ -10,7 +10,8 @@
 namespace {
 
 // The instance handle of the program's own image, as Windows loads it.
-HINSTANCE const kImageInstance = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x00400000));
+HINSTANCE const kImageInstance =
+    reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x00400000));
 
 std::string commandLine(int argc, char** argv) {
     std::string line;

@@ -14,13 +14,19 @@ int& exitCode() {
     return code;
 }
 
-void recordExit() { vorn::host::current().record(vorn::host::Event("exit").add("code", exitCode())); }
+void recordExit() {
+    vorn::host::current().record(vorn::host::Event("exit").add("code", exitCode()));
+}
 
 }  // namespace
 
-void recordExitAtEnd() { std::atexit(recordExit); }
+void recordExitAtEnd() {
+    std::atexit(recordExit);
+}
 
-void setExitCode(int code) { exitCode() = code; }
+void setExitCode(int code) {
+    exitCode() = code;
+}
 
 }  // namespace vorn::kernel
 

@@ -1,4 +1,6 @@
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
 
-DWORD WINAPI GetTickCount() { return vorn::host::current().tickCount(); }
+DWORD WINAPI GetTickCount() {
+    return vorn::host::current().tickCount();
+}

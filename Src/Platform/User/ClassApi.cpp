@@ -40,7 +40,10 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
                     .icon = wc->hIcon,
                     .cursor = wc->hCursor,
                     .background = wc->hbrBackground,
-                    .menuName = wc->lpszMenuName && reinterpret_cast<std::uintptr_t>(wc->lpszMenuName) >= 0x10000 ? wc->lpszMenuName : ""};
+                    .menuName = wc->lpszMenuName && reinterpret_cast<std::uintptr_t>(
+                                                        wc->lpszMenuName) >= 0x10000
+                                    ? wc->lpszMenuName
+                                    : ""};
     return registerClass(std::move(cls), wc->lpszClassName);
 }
 
@@ -58,7 +61,10 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
                     .smallIcon = wc->hIconSm,
                     .cursor = wc->hCursor,
                     .background = wc->hbrBackground,
-                    .menuName = wc->lpszMenuName && reinterpret_cast<std::uintptr_t>(wc->lpszMenuName) >= 0x10000 ? wc->lpszMenuName : ""};
+                    .menuName = wc->lpszMenuName && reinterpret_cast<std::uintptr_t>(
+                                                        wc->lpszMenuName) >= 0x10000
+                                    ? wc->lpszMenuName
+                                    : ""};
     return registerClass(std::move(cls), wc->lpszClassName);
 }
 
@@ -83,9 +89,8 @@ BOOL WINAPI GetClassInfoA(HINSTANCE instance, LPCSTR className, LPWNDCLASSA out)
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
-    *out = WNDCLASSA{cls->style,      cls->proc,   cls->classExtra, cls->windowExtra,
-                     cls->instance,   cls->icon,   cls->cursor,     cls->background,
-                     nullptr,         className};
+    *out = WNDCLASSA{cls->style, cls->proc,   cls->classExtra, cls->windowExtra, cls->instance,
+                     cls->icon,  cls->cursor, cls->background, nullptr,          className};
     return cls->atom;
 }
 

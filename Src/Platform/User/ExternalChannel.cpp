@@ -56,7 +56,9 @@ void recordRefusal(const Packet& packet, const char* reason) {
 
 }  // namespace
 
-bool acceptsFromOutside(UINT msg) { return msg == WM_USER + 1 || msg == WM_USER + 2; }
+bool acceptsFromOutside(UINT msg) {
+    return msg == WM_USER + 1 || msg == WM_USER + 2;
+}
 
 ExternalChannel& ExternalChannel::instance() {
     static auto* channel = new ExternalChannel();

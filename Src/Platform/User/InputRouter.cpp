@@ -29,7 +29,8 @@ HWND deepestChildAt(HWND parent, POINT screen) {
 }
 
 LPARAM pointParam(LONG x, LONG y) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
+    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
+                      static_cast<WORD>(static_cast<SHORT>(y)));
 }
 
 UINT clientMessageFor(vorn::host::MouseAction action) {
@@ -120,10 +121,11 @@ bool InputRouter::postAsOutsider(std::string_view windowClass, UINT msg, WPARAM 
         Window* window = windows().find(hwnd);
         if (window != nullptr && equalsIgnoreCase(window->cls->name, windowClass)) {
             if (!acceptsFromOutside(msg)) {
-                vorn::host::current().record(vorn::host::Event("refused")
-                                                 .add("hwnd", handleValue(hwnd))
-                                                 .add("msg", msg)
-                                                 .add("reason", "message not accepted from outside"));
+                vorn::host::current().record(
+                    vorn::host::Event("refused")
+                        .add("hwnd", handleValue(hwnd))
+                        .add("msg", msg)
+                        .add("reason", "message not accepted from outside"));
                 return true;
             }
             queue().post(hwnd, msg, wParam, lParam);

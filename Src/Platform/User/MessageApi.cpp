@@ -145,7 +145,9 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-void WINAPI PostQuitMessage(int code) { queue().postQuit(code); }
+void WINAPI PostQuitMessage(int code) {
+    queue().postQuit(code);
+}
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     if (hwnd != nullptr && vorn::user::windows().find(hwnd) == nullptr) {

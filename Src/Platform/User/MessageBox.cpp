@@ -75,11 +75,11 @@ LRESULT CALLBACK MessageBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HWND createBox(const std::string& title, const std::string& text, UINT type,
-               const ButtonSet& set) {
+HWND createBox(const std::string& title, const std::string& text, UINT type, const ButtonSet& set) {
     bool icon = (type & MB_ICONMASK) != 0;
     SIZE textExtent = textSize(text);
-    int buttonsWidth = static_cast<int>(set.buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    int buttonsWidth =
+        static_cast<int>(set.buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
     int contentWidth = textExtent.cx + (icon ? kIconSize + kMargin : 0);
     int width = std::max(contentWidth, buttonsWidth) + 2 * kMargin;
     int bodyHeight = std::max(textExtent.cy, icon ? kIconSize : 0);

@@ -47,11 +47,14 @@ std::optional<MSG> MessageQueue::takeQuit(bool remove) {
     if (remove) {
         quitPosted_ = false;
     }
-    return MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode_), 0,
-               vorn::host::current().tickCount(), POINT{0, 0}};
+    return MSG{
+        nullptr,    WM_QUIT, static_cast<WPARAM>(quitCode_), 0, vorn::host::current().tickCount(),
+        POINT{0, 0}};
 }
 
-void MessageQueue::clear() { *this = MessageQueue(); }
+void MessageQueue::clear() {
+    *this = MessageQueue();
+}
 
 MessageQueue& queue() {
     static auto* instance = new MessageQueue();

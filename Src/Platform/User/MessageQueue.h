@@ -38,7 +38,9 @@ MessageQueue& queue();
 // Enter would.
 class ModalStack {
 public:
-    void push(std::function<void()> answerByDefault) { loops_.push_back(std::move(answerByDefault)); }
+    void push(std::function<void()> answerByDefault) {
+        loops_.push_back(std::move(answerByDefault));
+    }
     void pop() { loops_.pop_back(); }
     // Asks the innermost loop to answer; false when only the main loop is running.
     bool answerInnermost();

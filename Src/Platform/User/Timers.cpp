@@ -37,8 +37,7 @@ UINT_PTR TimerTable::set(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 }
 
 bool TimerTable::kill(HWND hwnd, UINT_PTR id) {
-    return std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) >
-           0;
+    return std::erase_if(timers_, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) > 0;
 }
 
 void TimerTable::killAllOf(HWND hwnd) {
@@ -54,7 +53,8 @@ std::optional<MSG> TimerTable::takeDue(DWORD now, HWND filter, UINT min, UINT ma
         if (filter != nullptr && timer.hwnd != filter) {
             continue;
         }
-        if (!tickBefore(now, timer.due) && (earliest == nullptr || tickBefore(timer.due, earliest->due))) {
+        if (!tickBefore(now, timer.due) &&
+            (earliest == nullptr || tickBefore(timer.due, earliest->due))) {
             earliest = &timer;
         }
     }
@@ -62,8 +62,9 @@ std::optional<MSG> TimerTable::takeDue(DWORD now, HWND filter, UINT min, UINT ma
         return std::nullopt;
     }
     earliest->due = now + earliest->elapse;
-    return MSG{earliest->hwnd, WM_TIMER, earliest->id,
-               reinterpret_cast<LPARAM>(earliest->proc), now, POINT{0, 0}};
+    return MSG{
+        earliest->hwnd, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->proc), now,
+        POINT{0, 0}};
 }
 
 std::optional<DWORD> TimerTable::nextDue() const {

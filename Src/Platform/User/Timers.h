@@ -34,6 +34,8 @@ private:
 TimerTable& timers();
 
 // True when tick a comes before tick b, allowing for the wrap of the 32-bit counter.
-inline bool tickBefore(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
+inline bool tickBefore(DWORD a, DWORD b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
 
 }  // namespace vorn::user

@@ -99,7 +99,9 @@ LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
 
 }  // namespace
 
-BOOL WINAPI IsWindow(HWND hwnd) { return vorn::user::windows().find(hwnd) != nullptr; }
+BOOL WINAPI IsWindow(HWND hwnd) {
+    return vorn::user::windows().find(hwnd) != nullptr;
+}
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
     for (Window* window = vorn::user::windows().find(hwnd); window != nullptr;
@@ -188,8 +190,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     }
     // FIXME: non-client frames come with the toolbar's window styles; the client area is the
     // whole window until then.
-    *rect = RECT{0, 0, window->rect.right - window->rect.left,
-                 window->rect.bottom - window->rect.top};
+    *rect =
+        RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
     return TRUE;
 }
 

@@ -66,8 +66,8 @@ Window* newWindow(WindowClass* cls, DWORD exStyle, LPCSTR name, DWORD style, REC
 
 }  // namespace
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parent, HMENU menu,
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
     vorn::user::registerSystemClasses();
     WindowClass* cls = vorn::user::classes().find(className, instance);
@@ -90,8 +90,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         return nullptr;
     }
     HWND hwnd = window->handle;
-    CREATESTRUCTA create{param, instance, menu, parent, height, width, y, x,
-                         static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCTA create{
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
     LPARAM createParam = reinterpret_cast<LPARAM>(&create);
     if (!SendMessageA(hwnd, WM_NCCREATE, 0, createParam)) {
         DestroyWindow(hwnd);

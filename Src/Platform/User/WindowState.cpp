@@ -41,6 +41,10 @@ HWND WINAPI SetFocus(HWND hwnd) {
     return previous;
 }
 
-HWND WINAPI GetFocus() { return inputState().focus; }
+HWND WINAPI GetFocus() {
+    return inputState().focus;
+}
 
-HWND WINAPI GetActiveWindow() { return inputState().active; }
+HWND WINAPI GetActiveWindow() {
+    return inputState().active;
+}

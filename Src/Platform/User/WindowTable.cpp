@@ -12,7 +12,9 @@ namespace vorn::user {
 
 namespace {
 
-bool isAtom(LPCSTR nameOrAtom) { return reinterpret_cast<std::uintptr_t>(nameOrAtom) < 0x10000; }
+bool isAtom(LPCSTR nameOrAtom) {
+    return reinterpret_cast<std::uintptr_t>(nameOrAtom) < 0x10000;
+}
 
 }  // namespace
 
@@ -35,9 +37,10 @@ WindowClass* ClassTable::find(LPCSTR nameOrAtom, HINSTANCE instance) const {
     }
     WindowClass* systemMatch = nullptr;
     for (const auto& cls : classes_) {
-        bool match = isAtom(nameOrAtom)
-                         ? cls->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(nameOrAtom))
-                         : equalsIgnoreCase(cls->name, nameOrAtom);
+        bool match =
+            isAtom(nameOrAtom)
+                ? cls->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(nameOrAtom))
+                : equalsIgnoreCase(cls->name, nameOrAtom);
         if (!match) {
             continue;
         }
@@ -67,7 +70,9 @@ bool ClassTable::remove(WindowClass* cls) {
     return false;
 }
 
-void ClassTable::clear() { classes_.clear(); }
+void ClassTable::clear() {
+    classes_.clear();
+}
 
 Window* WindowTable::find(HWND hwnd) const {
     auto it = windows_.find(handleValue(hwnd));

@@ -14,7 +14,9 @@ namespace vorn::host {
 namespace {
 
 // True when tick a comes before tick b, allowing for the wrap of the 32-bit counter.
-bool tickBefore(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
+bool tickBefore(DWORD a, DWORD b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
 
 }  // namespace
 
@@ -36,8 +38,12 @@ void HeadlessHost::record(const Event& event) {
     }
 }
 
-bool HeadlessHost::waitForEvents(std::optional<DWORD> deadline, int externalFd,
-                                 InputSink& sink) {
+bool HeadlessHost::playSound(const SoundClip& clip) {
+    record(Event("sound").add("file", clip.source).add("ms", clip.lengthMs()));
+    return options_.soundOutput == nullptr || options_.soundOutput->play(clip);
+}
+
+bool HeadlessHost::waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) {
     if (waitUntil_) {
         if (deadline && tickBefore(*deadline, *waitUntil_)) {
             if (tickBefore(tick_, *deadline)) {

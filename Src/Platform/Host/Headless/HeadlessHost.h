@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ struct HeadlessOptions {
     std::string script;          // the text of the script, not a file name
     std::string transcriptPath;  // "" for none
     bool endProcessWhenIdle = false;
-    bool keepEvents = true;      // keep the record in memory, for tests
+    bool keepEvents = true;  // keep the record in memory, for tests
+    // Where sounds are also heard; none: they are only recorded.
+    std::shared_ptr<SoundOutput> soundOutput;
 };
 
 class HeadlessHost : public Host {
@@ -32,6 +35,7 @@ public:
     void frameElapsed() override { tick_ += kFrameMs; }
     bool endsProcessWhenIdle() const override { return options_.endProcessWhenIdle; }
     void record(const Event& event) override;
+    bool playSound(const SoundClip& clip) override;
 
     const std::vector<Event>& events() const { return events_; }
 

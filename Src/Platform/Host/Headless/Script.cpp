@@ -18,11 +18,11 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"Return", VK_RETURN}, {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},
-    {"Tab", VK_TAB},       {"Space", VK_SPACE},    {"Backspace", VK_BACK}, {"Back", VK_BACK},
-    {"Delete", VK_DELETE}, {"Left", VK_LEFT},      {"Right", VK_RIGHT},   {"Up", VK_UP},
-    {"Down", VK_DOWN},     {"Home", VK_HOME},      {"End", VK_END},       {"PageUp", VK_PRIOR},
-    {"PageDown", VK_NEXT}, {"Shift", VK_SHIFT},    {"Control", VK_CONTROL}, {"Alt", VK_MENU},
+    {"Return", VK_RETURN}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE},   {"Esc", VK_ESCAPE},
+    {"Tab", VK_TAB},       {"Space", VK_SPACE},  {"Backspace", VK_BACK},  {"Back", VK_BACK},
+    {"Delete", VK_DELETE}, {"Left", VK_LEFT},    {"Right", VK_RIGHT},     {"Up", VK_UP},
+    {"Down", VK_DOWN},     {"Home", VK_HOME},    {"End", VK_END},         {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT}, {"Shift", VK_SHIFT},  {"Control", VK_CONTROL}, {"Alt", VK_MENU},
 };
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -115,7 +115,8 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
         if (ms < 0 || ms > 0x7FFFFFFF) {
             throw ScriptError(lineNo, "time out of range");
         }
-        steps.push_back({.kind = verb == "wait" ? K::Wait : K::WaitPost, .line = lineNo,
+        steps.push_back({.kind = verb == "wait" ? K::Wait : K::WaitPost,
+                         .line = lineNo,
                          .ms = static_cast<DWORD>(ms)});
     } else if (verb == "move") {
         steps.push_back(pointStep(K::Move, words, lineNo));
@@ -174,8 +175,7 @@ std::optional<UINT> virtualKeyFromName(std::string_view name) {
     }
     if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
         int number = std::atoi(std::string(name.substr(1)).c_str());
-        if (number >= 1 && number <= 12 &&
-            std::to_string(number) == name.substr(1)) {
+        if (number >= 1 && number <= 12 && std::to_string(number) == name.substr(1)) {
             return VK_F1 + static_cast<UINT>(number - 1);
         }
     }

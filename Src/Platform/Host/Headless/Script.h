@@ -12,8 +12,19 @@
 namespace vorn::host {
 
 struct ScriptStep {
-    enum class Kind { Wait, WaitPost, Move, Press, Release, ClickWin, KeyDown, KeyUp, Type, Post,
-                      Screenshot };
+    enum class Kind {
+        Wait,
+        WaitPost,
+        Move,
+        Press,
+        Release,
+        ClickWin,
+        KeyDown,
+        KeyUp,
+        Type,
+        Post,
+        Screenshot
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     POINT point{};

@@ -1,0 +1,87 @@
+// SHELL32: the shell link object.
+#pragma once
+
+#include "Com.h"
+#include "Types.h"
+
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+struct WIN32_FIND_DATAA {
+    DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
+    DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
+    CHAR cFileName[MAX_PATH];
+    CHAR cAlternateFileName[14];
+};
+using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
+static_assert(sizeof(WIN32_FIND_DATAA) == 320);
+
+struct ITEMIDLIST;
+using LPITEMIDLIST = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
+
+// IShellLinkA::GetPath flags.
+#define SLGP_SHORTPATH 0x0001
+#define SLGP_UNCPRIORITY 0x0002
+#define SLGP_RAWPATH 0x0004
+// IShellLinkA::Resolve flags.
+#define SLR_NO_UI 0x0001
+#define SLR_ANY_MATCH 0x0002
+#define SLR_UPDATE 0x0004
+#define SLR_NOUPDATE 0x0008
+#define SLR_NOSEARCH 0x0010
+#define SLR_NOTRACK 0x0020
+
+struct IShellLinkA : IUnknown {
+    STDMETHOD(GetPath)(LPSTR file, int cch, WIN32_FIND_DATAA* findData, DWORD flags) = 0;
+    STDMETHOD(GetIDList)(LPITEMIDLIST* idList) = 0;
+    STDMETHOD(SetIDList)(LPCITEMIDLIST idList) = 0;
+    STDMETHOD(GetDescription)(LPSTR name, int cch) = 0;
+    STDMETHOD(SetDescription)(LPCSTR name) = 0;
+    STDMETHOD(GetWorkingDirectory)(LPSTR dir, int cch) = 0;
+    STDMETHOD(SetWorkingDirectory)(LPCSTR dir) = 0;
+    STDMETHOD(GetArguments)(LPSTR args, int cch) = 0;
+    STDMETHOD(SetArguments)(LPCSTR args) = 0;
+    STDMETHOD(GetHotkey)(WORD* hotkey) = 0;
+    STDMETHOD(SetHotkey)(WORD hotkey) = 0;
+    STDMETHOD(GetShowCmd)(int* showCmd) = 0;
+    STDMETHOD(SetShowCmd)(int showCmd) = 0;
+    STDMETHOD(GetIconLocation)(LPSTR iconPath, int cch, int* icon) = 0;
+    STDMETHOD(SetIconLocation)(LPCSTR iconPath, int icon) = 0;
+    STDMETHOD(SetRelativePath)(LPCSTR relativePath, DWORD reserved) = 0;
+    STDMETHOD(Resolve)(HWND hwnd, DWORD flags) = 0;
+    STDMETHOD(SetPath)(LPCSTR file) = 0;
+
+protected:
+    ~IShellLinkA() = default;
+};
+
+struct IPersist : IUnknown {
+    STDMETHOD(GetClassID)(CLSID* classId) = 0;
+
+protected:
+    ~IPersist() = default;
+};
+
+struct IPersistFile : IPersist {
+    STDMETHOD(IsDirty)() = 0;
+    STDMETHOD(Load)(LPCWSTR fileName, DWORD mode) = 0;
+    STDMETHOD(Save)(LPCWSTR fileName, BOOL remember) = 0;
+    STDMETHOD(SaveCompleted)(LPCWSTR fileName) = 0;
+    STDMETHOD(GetCurFile)(LPWSTR* fileName) = 0;
+
+protected:
+    ~IPersistFile() = default;
+};
+
+extern const CLSID CLSID_ShellLink;
+extern const IID IID_IShellLinkA;
+extern const IID IID_IPersistFile;
