@@ -9,10 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=$root/build-fuzz
 
-# The libraries get coverage instrumentation too, so the fuzzer sees inside the loader.
+# VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside the loader.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" \
     -DVORN_FUZZ=ON -DVORN_TESTS=ON -DVORN_BENCHMARKS=OFF
 ninja -C "$build" DataLoadFuzz vornmkseeds
 

@@ -26,8 +26,12 @@ void appendValue(std::string& out, const Event::Value& value) {
         out += jsonQuote(*text);
     } else {
         const RECT& r = std::get<RECT>(value);
-        out += "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-               std::to_string(r.right) + "," + std::to_string(r.bottom) + "]";
+        out += '[';
+        for (LONG side : {r.left, r.top, r.right, r.bottom}) {
+            out += std::to_string(side);
+            out += ',';
+        }
+        out.back() = ']';
     }
 }
 

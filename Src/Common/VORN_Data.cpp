@@ -1,0 +1,411 @@
+// The data module: reads VORNTool.Cfg and VORNData.Cfg into the model, writes the header back
+// with a backup copy, and makes the data file again from VORNBasic.Cfg. Start at Data_Load.
+#include "VORN_Data.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "VORN_Error.h"
+
+DataHeader g_DataHeader;
+CategoryRec* g_DataCategories = nullptr;
+ButtonRec* g_DataGlobals = nullptr;
+ToolSettings g_ToolSettings = {1, 1, 1};
+
+namespace {
+
+const char* const kSourcePath = "Src\\Common\\VORN_Data";
+
+const char* const kDataFile = "VORNData.Cfg";
+const char* const kToolFile = "VORNTool.Cfg";
+const char* const kBackupFile = "VORNData.Bak";
+const char* const kBasicFile = "VORNBasic.Cfg";
+
+const char* const kReadFailed = "Function fread() failed while reading VORNData.Cfg.";
+const char* const kWriteFailed = "Function fwrite() failed while writing to VORNData.Cfg.";
+const char* const kNoMemory = "Unable to allocate memory.";
+
+// The smallest records a file can hold (a String is at least its length and one zero byte).
+// A count whose records could not fit in the rest of the file is refused before allocating.
+constexpr size_t kMinString = 4 + 1;
+constexpr size_t kMinCategory = 2 * kMinString + 4 + 4;
+constexpr size_t kMinButton = 4 + 3 * kMinString;
+
+// A String grows by at most this much beyond the bytes already read, so that a length the file
+// cannot back costs no more memory than the file holds.
+constexpr size_t kStringChunk = 64 * 1024;
+
+constexpr size_t kSizeUnknown = SIZE_MAX;
+
+bool g_ExitRegistered = false;
+
+int Data_Fail(FILE* file);
+size_t Data_FileSize(FILE* file);
+size_t Data_BytesLeft(FILE* file, size_t fileSize);
+int Data_ListFits(DWORD count, size_t minRecord, FILE* file, size_t fileSize);
+int Data_ReadValue(FILE* file, DWORD* value);
+int Data_ReadButtons(FILE* file, ButtonRec* buttons, DWORD count, DWORD magic,
+                     const char* wrongMagic);
+void Data_FreeButtons(ButtonRec* buttons, DWORD count);
+
+}  // namespace
+
+int Data_Init() {
+    Data_Free();
+    if (!g_ExitRegistered) {
+        atexit(Data_Free);
+        g_ExitRegistered = true;
+    }
+    return 1;
+}
+
+void Data_Free() {
+    if (g_DataCategories != nullptr) {
+        for (DWORD i = 0; i < g_DataHeader.categoryCount; ++i) {
+            CategoryRec* category = &g_DataCategories[i];
+            free(category->name);
+            free(category->folder);
+            Data_FreeButtons(category->buttons, category->buttonCount);
+        }
+        free(g_DataCategories);
+        g_DataCategories = nullptr;
+    }
+    if (g_DataGlobals != nullptr) {
+        Data_FreeButtons(g_DataGlobals, g_DataHeader.globalCount);
+        g_DataGlobals = nullptr;
+    }
+    g_DataHeader.categoryCount = 0;
+    g_DataHeader.categories = 0;
+    g_DataHeader.globalCount = 0;
+    g_DataHeader.globals = 0;
+}
+
+int Data_Load() {
+    Data_Free();
+
+    FILE* tool = fopen(kToolFile, "rb");
+    if (tool != nullptr) {
+        // A value the file holds only in part must stay as it was, so read into a copy.
+        DWORD values[3];
+        size_t got = fread(values, sizeof(DWORD), 3, tool);
+        memcpy(&g_ToolSettings, values, got * sizeof(DWORD));
+        fclose(tool);
+    }
+
+    FILE* file = fopen(kDataFile, "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    size_t fileSize = Data_FileSize(file);
+
+    if (fread(&g_DataHeader, 1, sizeof(DataHeader), file) != sizeof(DataHeader)) {
+        Error_Report(__LINE__, kSourcePath, 0, "The function fread() failed.");
+        return Data_Fail(file);
+    }
+    if (g_DataHeader.categories != DATA_HEADER_MAGIC || g_DataHeader.globals != DATA_HEADER_MAGIC) {
+        Error_Report(__LINE__, kSourcePath, 0, "VORNData.Cfg formatted improperly.");
+        return Data_Fail(file);
+    }
+    g_DataHeader.categories = 0;
+    g_DataHeader.globals = 0;
+
+    DWORD categoryCount = g_DataHeader.categoryCount;
+    if (!Data_ListFits(categoryCount, kMinCategory, file, fileSize)) {
+        return Data_Fail(file);
+    }
+    if (categoryCount != 0) {
+        g_DataCategories = static_cast<CategoryRec*>(calloc(categoryCount, sizeof(CategoryRec)));
+        if (g_DataCategories == nullptr) {
+            Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+            return Data_Fail(file);
+        }
+        g_DataHeader.categories = DATA_LIST_PRESENT;
+    }
+
+    for (DWORD i = 0; i < categoryCount; ++i) {
+        CategoryRec* category = &g_DataCategories[i];
+        if (!Data_ReadString(file, &category->name) || !Data_ReadString(file, &category->folder)) {
+            return Data_Fail(file);
+        }
+        if (!Data_ReadValue(file, &category->buttonCount)) {
+            return Data_Fail(file);
+        }
+        if (!Data_ListFits(category->buttonCount, kMinButton, file, fileSize)) {
+            return Data_Fail(file);
+        }
+        if (category->buttonCount != 0) {
+            category->buttons =
+                static_cast<ButtonRec*>(calloc(category->buttonCount, sizeof(ButtonRec)));
+            if (category->buttons == nullptr) {
+                Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+                return Data_Fail(file);
+            }
+        }
+        if (!Data_ReadButtons(file, category->buttons, category->buttonCount, DATA_BUTTON_MAGIC,
+                              "VORNData.Cfg formatted improperly.")) {
+            return Data_Fail(file);
+        }
+
+        DWORD endMark;
+        if (!Data_ReadValue(file, &endMark)) {
+            return Data_Fail(file);
+        }
+        if (endMark != DATA_HEADER_MAGIC) {
+            Error_Report(__LINE__, kSourcePath, 0, "VORNData.Cfg is formatted improperly.");
+            return Data_Fail(file);
+        }
+    }
+
+    DWORD globalCount = g_DataHeader.globalCount;
+    if (!Data_ListFits(globalCount, kMinButton, file, fileSize)) {
+        return Data_Fail(file);
+    }
+    if (globalCount != 0) {
+        g_DataGlobals = static_cast<ButtonRec*>(calloc(globalCount, sizeof(ButtonRec)));
+        if (g_DataGlobals == nullptr) {
+            Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+            return Data_Fail(file);
+        }
+        g_DataHeader.globals = DATA_LIST_PRESENT;
+    }
+    if (!Data_ReadButtons(file, g_DataGlobals, globalCount, DATA_GLOBAL_MAGIC,
+                          "VORNData.Cfg is formatted improperly.")) {
+        return Data_Fail(file);
+    }
+
+    // What was read stays in the model: the caller decides what a failed close means.
+    if (fclose(file) != 0) {
+        Error_Report(__LINE__, kSourcePath, 0,
+                     "Function fclose() failed while reading VORNData.Cfg.");
+        return 0;
+    }
+    Data_Normalize();
+    return 1;
+}
+
+int Data_ReadString(FILE* file, char** place) {
+    DWORD length;
+    if (fread(&length, sizeof(length), 1, file) != 1) {
+        Error_Report(__LINE__, kSourcePath, 0, kReadFailed);
+        return 0;
+    }
+
+    // The block grows chunk by chunk while the bytes keep coming; the place owns it throughout.
+    size_t n = length;
+    size_t size = n < kStringChunk ? n : kStringChunk;
+    char* text = static_cast<char*>(calloc(size != 0 ? size : 1, 1));
+    *place = text;
+    if (text == nullptr) {
+        Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+        return 0;
+    }
+    size_t have = 0;
+    for (;;) {
+        have += fread(text + have, 1, size - have, file);
+        if (have < size) {
+            Error_Report(__LINE__, kSourcePath, 0, kReadFailed);
+            return 0;
+        }
+        if (size == n) {
+            break;
+        }
+        size_t next = n - size > kStringChunk ? size + kStringChunk : n;
+        char* grown = static_cast<char*>(realloc(text, next));
+        if (grown == nullptr) {
+            Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+            return 0;
+        }
+        memset(grown + size, 0, next - size);
+        text = grown;
+        *place = text;
+        size = next;
+    }
+
+    if (n == 0 || text[n - 1] != '\0') {
+        Error_Report(__LINE__, kSourcePath, 0, "VORNData.Cfg is improperly formatted.");
+        return 0;
+    }
+    return 1;
+}
+
+int Data_WriteString(FILE* file, const char* text) {
+    size_t n = strlen(text) + 1;
+    DWORD length = static_cast<DWORD>(n);
+    if (n != length || fwrite(&length, sizeof(length), 1, file) != 1) {
+        Error_Report(__LINE__, kSourcePath, 0, kWriteFailed);
+        return 0;
+    }
+    if (fwrite(text, 1, n, file) != n) {
+        Error_Report(__LINE__, kSourcePath, 0, kWriteFailed);
+        return 0;
+    }
+    return 1;
+}
+
+void Data_Normalize() {
+    // The sizes that count are the category box's, the global box's height and the meter box's
+    // height: the boxes stand in one column at the left, the application box fills the rest.
+    AreaFractions* category = &g_DataHeader.categoryStyle.area;
+    AreaFractions* app = &g_DataHeader.appStyle.area;
+    AreaFractions* global = &g_DataHeader.globalStyle.area;
+    AreaFractions* tool = &g_DataHeader.toolBoxArea;
+    AreaFractions* meter = &g_DataHeader.meterBoxArea;
+
+    category->x = 0.0f;
+    category->y = 0.0f;
+
+    app->x = category->width;
+    app->y = 0.0f;
+    app->width = 1.0f - category->width;
+    app->height = 1.0f;
+
+    global->x = 0.0f;
+    global->y = category->height;
+    global->width = category->width;
+
+    tool->x = 0.0f;
+    tool->y = global->y + global->height;
+    tool->width = category->width;
+    tool->height = (1.0f - meter->height) - tool->y;
+
+    meter->x = 0.0f;
+    meter->y = 1.0f - meter->height;
+    meter->width = category->width;
+
+    // Category buttons always act as radio buttons, the others always as push buttons.
+    g_DataHeader.categoryStyle.flags |= DATA_STYLE_KEEPSELECTION;
+    g_DataHeader.appStyle.flags &= ~DATA_STYLE_KEEPSELECTION;
+    g_DataHeader.globalStyle.flags &= ~DATA_STYLE_KEEPSELECTION;
+}
+
+int Data_Save() {
+    if (!CopyFileA(kDataFile, kBackupFile, FALSE)) {
+        Error_Report(__LINE__, kSourcePath, 1,
+                     "Function CopyFile() failed while writing to VORNData.Cfg.");
+    }
+
+    DWORD categories = g_DataHeader.categories;
+    DWORD globals = g_DataHeader.globals;
+    g_DataHeader.categories = DATA_HEADER_MAGIC;
+    g_DataHeader.globals = DATA_HEADER_MAGIC;
+
+    int saved = 1;
+    FILE* file = fopen(kDataFile, "r+b");
+    if (file == nullptr) {
+        Error_Report(__LINE__, kSourcePath, 0,
+                     "Function fopen() failed while writing to VORNData.Cfg.");
+        saved = 0;
+    } else {
+        if (fwrite(&g_DataHeader, 1, sizeof(DataHeader), file) != sizeof(DataHeader)) {
+            Error_Report(__LINE__, kSourcePath, 0, kWriteFailed);
+            saved = 0;
+        }
+        if (fclose(file) != 0) {
+            Error_Report(__LINE__, kSourcePath, 0,
+                         "Function fclose() failed while writing to VORNData.Cfg.");
+            saved = 0;
+        }
+    }
+
+    g_DataHeader.categories = categories;
+    g_DataHeader.globals = globals;
+
+    if (!saved) {
+        CopyFileA(kBackupFile, kDataFile, FALSE);
+        return 0;
+    }
+    return 1;
+}
+
+int Data_RestoreBasic() {
+    if (!CopyFileA(kBasicFile, kDataFile, FALSE)) {
+        Error_Report(__LINE__, kSourcePath, 1, "VORNBasic.Cfg file doesn't exist.");
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// Closes the file and leaves the model empty.
+int Data_Fail(FILE* file) {
+    fclose(file);
+    Data_Free();
+    return 0;
+}
+
+// The file's length, the position left at the start; kSizeUnknown if the file cannot seek.
+size_t Data_FileSize(FILE* file) {
+    size_t size = kSizeUnknown;
+    if (fseek(file, 0, SEEK_END) == 0) {
+        long end = ftell(file);
+        if (end >= 0) {
+            size = static_cast<size_t>(end);
+        }
+    }
+    rewind(file);
+    return size;
+}
+
+size_t Data_BytesLeft(FILE* file, size_t fileSize) {
+    long position = ftell(file);
+    if (fileSize == kSizeUnknown || position < 0) {
+        return kSizeUnknown;
+    }
+    size_t used = static_cast<size_t>(position);
+    return used < fileSize ? fileSize - used : 0;
+}
+
+// A list that the rest of the file cannot hold fails as a read to the file's end would.
+int Data_ListFits(DWORD count, size_t minRecord, FILE* file, size_t fileSize) {
+    if (count > Data_BytesLeft(file, fileSize) / minRecord) {
+        Error_Report(__LINE__, kSourcePath, 0, kReadFailed);
+        return 0;
+    }
+    return 1;
+}
+
+int Data_ReadValue(FILE* file, DWORD* value) {
+    if (fread(value, sizeof(DWORD), 1, file) != 1) {
+        Error_Report(__LINE__, kSourcePath, 0, kReadFailed);
+        return 0;
+    }
+    return 1;
+}
+
+// Button records: the magic, then the Strings prefix, name and suffix.
+int Data_ReadButtons(FILE* file, ButtonRec* buttons, DWORD count, DWORD magic,
+                     const char* wrongMagic) {
+    for (DWORD i = 0; i < count; ++i) {
+        DWORD found;
+        if (!Data_ReadValue(file, &found)) {
+            return 0;
+        }
+        if (found != magic) {
+            Debug_Print("MagicNum=%x, expected %x\n", found, magic);
+            Error_Report(__LINE__, kSourcePath, 0, wrongMagic);
+            return 0;
+        }
+        ButtonRec* button = &buttons[i];
+        if (!Data_ReadString(file, &button->prefix) || !Data_ReadString(file, &button->name) ||
+            !Data_ReadString(file, &button->suffix)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void Data_FreeButtons(ButtonRec* buttons, DWORD count) {
+    if (buttons == nullptr) {
+        return;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+        free(buttons[i].name);
+        free(buttons[i].suffix);
+        free(buttons[i].prefix);
+    }
+    free(buttons);
+}
+
+}  // namespace

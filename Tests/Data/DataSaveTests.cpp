@@ -1,0 +1,230 @@
+// Writing the header back with its backup, putting the backup back when the write fails, and
+// making the data file again from VORNBasic.Cfg.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataTestSupport.h"
+
+namespace vorn::test {
+namespace {
+
+namespace df = vorn::datafile;
+
+// A file as the configuration program may leave it: areas and style bits not yet normalised.
+df::DataFile UnnormalisedFile() {
+    df::DataFile file;
+    file.header.preserved = 0xCAFEBABE;
+    file.header.spare = 0x12345678;
+    file.header.categoryStyle.area = {0.125f, 0.25f, 0.25f, 0.5f};
+    file.header.categoryStyle.flags = df::kIcons | df::kCaptions;
+    file.header.appStyle.flags = df::kIcons | df::kKeepSelection;
+    file.categories = {
+        {"Office", "/usr/share/applications/", {{"libreoffice-", "calc", ".desktop"}}},
+        {"Tools", "/usr/bin/", {{"", "xterm", ""}, {"", "htop", ""}}},
+    };
+    file.globals = {{"/usr/share/applications/", "firefox-esr", ".desktop"}};
+    file.trailing = "left alone";
+    return file;
+}
+
+uint32_t U32At(const std::string& bytes, size_t offset) {
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    return value;
+}
+
+float F32At(const std::string& bytes, size_t offset) {
+    float value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    return value;
+}
+
+std::string HeaderInMemory() {
+    return std::string(reinterpret_cast<const char*>(&g_DataHeader), sizeof(DataHeader));
+}
+
+class DataSaveTest : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        original = UnnormalisedFile().bytes();
+        put("VORNData.Cfg", original);
+        ASSERT_EQ(Data_Load(), 1);
+        categoriesBefore = g_DataCategories;
+        globalsBefore = g_DataGlobals;
+        headerBefore = HeaderInMemory();
+    }
+
+    // After a failed save the model is as it was, lists in place.
+    void expectModelUnchanged() const {
+        EXPECT_EQ(HeaderInMemory(), headerBefore);
+        EXPECT_EQ(g_DataCategories, categoriesBefore);
+        EXPECT_EQ(g_DataGlobals, globalsBefore);
+        EXPECT_STREQ(g_DataCategories[1].buttons[1].name, "htop");
+    }
+
+    std::string original;
+    std::string headerBefore;
+    CategoryRec* categoriesBefore = nullptr;
+    ButtonRec* globalsBefore = nullptr;
+};
+
+TEST_F(DataSaveTest, SaveWritesTheHeaderAsInMemoryAndLeavesTheRestOfTheFile) {
+    ASSERT_EQ(Data_Save(), 1);
+
+    EXPECT_TRUE(takeMessages().empty());
+    const std::string saved = dir.read("VORNData.Cfg");
+    ASSERT_EQ(saved.size(), original.size());
+    EXPECT_EQ(saved.substr(340), original.substr(340));
+
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, preserved)), 0xCAFEBABEu);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, spare)), 0x12345678u);
+    EXPECT_EQ(F32At(saved, offsetof(DataHeader, categoryStyle.area.x)), 0.0f);
+    EXPECT_EQ(F32At(saved, offsetof(DataHeader, categoryStyle.area.y)), 0.0f);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, categoryStyle.flags)),
+              df::kIcons | df::kCaptions | df::kKeepSelection);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, appStyle.flags)), df::kIcons);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, categoryCount)), 2u);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, categories)), df::kHeaderMagic);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, globalCount)), 1u);
+    EXPECT_EQ(U32At(saved, offsetof(DataHeader, globals)), df::kHeaderMagic);
+
+    // Whole header: the in-memory block with the magics in the list slots.
+    std::string expected = HeaderInMemory();
+    const uint32_t magic = df::kHeaderMagic;
+    std::memcpy(expected.data() + offsetof(DataHeader, categories), &magic, 4);
+    std::memcpy(expected.data() + offsetof(DataHeader, globals), &magic, 4);
+    EXPECT_EQ(saved.substr(0, 340), expected);
+
+    EXPECT_EQ(dir.read("VORNData.Bak"), original);
+    EXPECT_EQ(HeaderInMemory(), headerBefore);
+    EXPECT_EQ(g_DataCategories, categoriesBefore);
+}
+
+TEST_F(DataSaveTest, SavedFileLoadsToTheSameModel) {
+    ASSERT_EQ(Data_Save(), 1);
+    ASSERT_EQ(Data_Load(), 1);
+
+    EXPECT_EQ(HeaderInMemory(), headerBefore);
+    EXPECT_STREQ(g_DataGlobals[0].name, "firefox-esr");
+}
+
+TEST_F(DataSaveTest, SaveAfterTheDataFileWasDeletedPutsTheOlderBackupBack) {
+    const std::string olderBackup = df::DataFile{}.bytes();
+    put("VORNData.Bak", olderBackup);
+    std::filesystem::remove("VORNData.Cfg");
+
+    EXPECT_EQ(Data_Save(), 0);
+
+    std::vector<host::Event> boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::string copyText = boxes[0].str("text");
+    EXPECT_EQ(copyText.rfind(std::string("Function CopyFile() failed while writing to "
+                                         "VORNData.Cfg.\n") +
+                                 kFileNotFoundText,
+                             0),
+              0u)
+        << copyText;
+    EXPECT_NE(copyText.find("Line="), std::string::npos);
+    EXPECT_EQ(takeMessages()[1], "Function fopen() failed while writing to VORNData.Cfg.");
+    EXPECT_EQ(boxes[1].str("text").find(kFileNotFoundText), std::string::npos);
+    expectErrorBoxes();
+
+    EXPECT_EQ(dir.read("VORNData.Cfg"), olderBackup);
+    expectModelUnchanged();
+}
+
+// Whatever part of the write reached the file, the backup is put back byte for byte.
+TEST_F(DataSaveTest, FailedWriteOrCloseRestoresTheBackup) {
+    const char* const kCloseFailed = "Function fclose() failed while writing to VORNData.Cfg.";
+    struct Case {
+        const char* what;
+        bool failWrite;
+        size_t keepBytes;
+        bool failClose;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"write comes up short", true, 170, false, {kWriteFailed}},
+        {"nothing written", true, 0, false, {kWriteFailed}},
+        {"close fails after the whole header went out", false, 0, true, {kCloseFailed}},
+        {"write and close fail", true, 339, true, {kWriteFailed, kCloseFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("VORNData.Cfg", original);
+        if (c.failWrite) {
+            ArmWriteFault({.file = "VORNData.Cfg", .keepBytes = c.keepBytes});
+        }
+        if (c.failClose) {
+            ArmCloseFault("VORNData.Cfg");
+        }
+
+        EXPECT_EQ(Data_Save(), 0);
+
+        EXPECT_EQ(takeMessages(), c.messages);
+        EXPECT_EQ(dir.read("VORNData.Cfg"), original);
+        EXPECT_EQ(dir.read("VORNData.Bak"), original);
+        expectModelUnchanged();
+        DisarmFileFaults();
+    }
+    expectErrorBoxes();
+}
+
+TEST_F(DataSaveTest, RestoreBasicReplacesADamagedDataFile) {
+    const std::string basic = UnnormalisedFile().bytes();
+    put("VORNBasic.Cfg", basic);
+    put("VORNData.Cfg", "damaged");
+    ASSERT_EQ(Data_Load(), 0);
+    takeMessages();
+
+    EXPECT_EQ(Data_RestoreBasic(), 1);
+
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(dir.read("VORNData.Cfg"), basic);
+    EXPECT_EQ(Data_Load(), 1);
+}
+
+TEST_F(DataSaveTest, RestoreBasicWithoutTheBasicFileReportsTheSystemText) {
+    put("VORNData.Cfg", "damaged");
+
+    EXPECT_EQ(Data_RestoreBasic(), 0);
+
+    std::vector<host::Event> boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string text = boxes[0].str("text");
+    EXPECT_EQ(text.rfind(std::string("VORNBasic.Cfg file doesn't exist.\n") + kFileNotFoundText, 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("Line="), std::string::npos);
+    expectErrorBoxes();
+    EXPECT_EQ(dir.read("VORNData.Cfg"), "damaged");
+}
+
+// The sample the build writes with vornmkbasic: a launch path is folder + prefix + name + suffix.
+TEST_F(DataSaveTest, BuiltBasicConfigurationRestoresAndLoads) {
+    const std::filesystem::path built =
+        std::filesystem::path(VORN_BINARY_DIR) / "run/VORNBasic.Cfg";
+    if (!std::filesystem::exists(built)) {
+        GTEST_SKIP() << built << " is made by the target vorn_basic_cfg";
+    }
+    std::filesystem::copy_file(built, "VORNBasic.Cfg");
+
+    ASSERT_EQ(Data_RestoreBasic(), 1);
+    ASSERT_EQ(Data_Load(), 1);
+
+    EXPECT_TRUE(takeMessages().empty());
+    ASSERT_GE(g_DataHeader.categoryCount, 3u);
+    ASSERT_GE(g_DataHeader.globalCount, 1u);
+    const CategoryRec& internet = g_DataCategories[1];
+    const ButtonRec& first = internet.buttons[0];
+    EXPECT_STREQ(internet.name, "Internet");
+    EXPECT_EQ(std::string(internet.folder) + first.prefix + first.name + first.suffix,
+              "/usr/share/applications/firefox-esr.desktop");
+    EXPECT_EQ(g_DataHeader.barFlags & 0x18u, df::kEdgeRight);
+}
+
+}  // namespace
+}  // namespace vorn::test
