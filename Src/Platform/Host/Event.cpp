@@ -105,9 +105,12 @@ std::int64_t Event::num(std::string_view key) const {
 }
 
 std::string Event::toJson() const {
-    std::string out = "{\"ev\":" + jsonQuote(ev_);
+    std::string out = "{\"ev\":";
+    out += jsonQuote(ev_);
     for (const Field& field : fields_) {
-        out += "," + jsonQuote(field.key) + ":";
+        out += ',';
+        out += jsonQuote(field.key);
+        out += ':';
         appendValue(out, field.value);
     }
     out += "}";
