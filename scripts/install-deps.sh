@@ -2,7 +2,8 @@
 # Installs the Debian packages Vornbar needs to build, test and run.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev"
+PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev
+    libsndfile1-dev libpulse-dev pulseaudio pulseaudio-utils"
 
 missing=""
 for package in $PACKAGES; do

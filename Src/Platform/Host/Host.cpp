@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Headless/HeadlessHost.h"
+#include "Linux/PulseSoundOutput.h"
 
 namespace vorn::host {
 
@@ -63,6 +64,12 @@ bool installFromEnvironment() {
     }
     if (const char* transcript = std::getenv("VORN_TRANSCRIPT"); transcript && *transcript) {
         options.transcriptPath = transcript;
+    }
+    // A headless run is silent unless it asks for the sound server; the X11 host will use the
+    // server by default.
+    if (const char* sound = std::getenv("VORN_SOUND");
+        sound && std::string_view(sound) == "pulse") {
+        options.soundOutput = std::make_shared<PulseSoundOutput>();
     }
     try {
         install(std::make_unique<HeadlessHost>(std::move(options)));

@@ -2,6 +2,7 @@
 
 #include "../Kernel/KernelHandles.h"
 #include "../Kernel/SessionDir.h"
+#include "../Media/PlaySound.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
 #include "Timers.h"
@@ -20,6 +21,7 @@ void resetProcessForTests() {
     ExternalChannel::instance().resetForTests();
     vorn::kernel::closeAllHandlesForTests();
     vorn::kernel::resetSessionDirectoryForTests();
+    vorn::media::resetSoundsForTests();
 }
 
 }  // namespace vorn::user

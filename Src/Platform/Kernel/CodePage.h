@@ -1,0 +1,40 @@
+// Conversions between the ANSI code page (Windows-1252), UTF-8 and UTF-16, for the layer's own
+// use and behind MultiByteToWideChar and WideCharToMultiByte.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "../Api/Types.h"
+
+namespace vorn::kernel {
+
+// The conversion flags the two calls know. Api/Kernel.h does not declare them yet, so they live
+// here under names of our own, with Windows' values.
+inline constexpr DWORD kMbPrecomposed = 0x00000001;
+inline constexpr DWORD kMbComposite = 0x00000002;
+inline constexpr DWORD kMbUseGlyphChars = 0x00000004;
+inline constexpr DWORD kMbErrInvalidChars = 0x00000008;
+inline constexpr DWORD kWcErrInvalidChars = 0x00000080;
+inline constexpr DWORD kWcCompositeCheck = 0x00000200;
+inline constexpr DWORD kWcNoBestFitChars = 0x00000400;
+inline constexpr DWORD kErrorNoUnicodeTranslation = 1113;
+
+// Every ANSI byte has a character; the five holes of 0x80-0x9F stand for the same code point.
+std::u16string ansiToWide(std::string_view ansi);
+
+// A character without an ANSI byte becomes '?'; a surrogate pair is one character.
+std::string wideToAnsi(std::u16string_view wide);
+
+// As wideToAnsi with the replacement byte given; usedDefault tells whether it was needed.
+std::string wideToAnsi(std::u16string_view wide, char defaultChar, bool& usedDefault);
+
+// Ill-formed input becomes U+FFFD, one for each maximal ill-formed part, unless strict is set:
+// then the result is empty.
+std::optional<std::u16string> utf8ToWide(std::string_view utf8, bool strict);
+
+// A lone surrogate becomes U+FFFD unless strict is set: then the result is empty.
+std::optional<std::string> wideToUtf8(std::u16string_view wide, bool strict);
+
+}  // namespace vorn::kernel
