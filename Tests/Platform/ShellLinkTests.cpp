@@ -65,7 +65,7 @@ std::string text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// A link with every part the reader knows, its strings in UTF-16, without an ID list so that
+// A link with everything the reader knows, its strings in UTF-16, without an ID list so that
 // LinkInfo starts right after the header.
 ShellLinkRecipe everything() {
     ShellLinkRecipe recipe;
@@ -143,8 +143,7 @@ std::vector<RoundTrip> roundTrips() {
 
     RoundTrip maximized{"maximized window"};
     maximized.recipe.showCommand = SW_SHOWMAXIMIZED;
-    maximized.expected = {.fileAttributes = kFileAttributeArchive,
-                          .showCommand = SW_SHOWMAXIMIZED};
+    maximized.expected = {.fileAttributes = kFileAttributeArchive, .showCommand = SW_SHOWMAXIMIZED};
     cases.push_back(maximized);
 
     // Windows takes any other value for a normal window.
@@ -162,9 +161,9 @@ TEST(ShellLinkFile, ReadsWhatTheWriterWrites) {
             recipe.unicode = (variant & 1) != 0;
             recipe.unicodeLinkInfo = (variant & 2) != 0;
             recipe.idList = (variant & 4) != 0;
-            SCOPED_TRACE(testing::Message() << trip.name << ", unicode " << recipe.unicode
-                                            << ", unicode LinkInfo " << recipe.unicodeLinkInfo
-                                            << ", ID list " << recipe.idList);
+            SCOPED_TRACE(testing::Message()
+                         << trip.name << ", unicode " << recipe.unicode << ", unicode LinkInfo "
+                         << recipe.unicodeLinkInfo << ", ID list " << recipe.idList);
             ShellLinkData expected = trip.expected;
             expected.linkFlags |= recipe.unicode ? vorn::shell::kIsUnicode : 0;
             expected.linkFlags |= recipe.idList ? vorn::shell::kHasLinkTargetIdList : 0;
@@ -195,9 +194,9 @@ TEST(ShellLinkFile, WritesLinkInfoAsWindowsDoes) {
     EXPECT_EQ(get32(file, kLinkInfo + kInfoVolumeId), 0x1Cu);
     EXPECT_EQ(get32(file, kLinkInfo + kInfoLocalBasePath), 0x2Du);
     EXPECT_EQ(get32(file, kLinkInfo + kInfoSuffix), 0x3Bu);
-    EXPECT_EQ(get32(file, kLinkInfo + 0x1C), 0x11u);      // VolumeID size
-    EXPECT_EQ(get32(file, kLinkInfo + 0x1C + 4), 3u);     // a fixed drive
-    EXPECT_EQ(get32(file, file.size() - 4), 0u);          // the terminal block
+    EXPECT_EQ(get32(file, kLinkInfo + 0x1C), 0x11u);   // VolumeID size
+    EXPECT_EQ(get32(file, kLinkInfo + 0x1C + 4), 3u);  // a fixed drive
+    EXPECT_EQ(get32(file, file.size() - 4), 0u);       // the terminal block
 }
 
 TEST(ShellLinkFile, PrefersTheUtf16PathsOfLinkInfo) {
@@ -238,7 +237,7 @@ TEST(ShellLinkFile, RejectsEveryTruncation) {
         Bytes file = writeShellLink(recipe);
         std::optional<ShellLinkData> whole = parseShellLink(file);
         ASSERT_TRUE(whole.has_value());
-        // Only the terminal block may go missing; every shorter file lacks a part it announces.
+        // Only the terminal block may go missing; every shorter file lacks something it announces.
         for (std::size_t length = 0; length < file.size(); ++length) {
             SCOPED_TRACE(testing::Message() << "first " << length << " of " << file.size());
             Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
@@ -294,7 +293,8 @@ const Damage kDamages[] = {
     {"VolumeID larger than LinkInfo", [](Bytes& f) { put32(f, volumeId(f), 0x400); }},
     {"VolumeID too small for its fields", [](Bytes& f) { put32(f, volumeId(f), 8); }},
     {"VolumeID without room for a label", [](Bytes& f) { put32(f, volumeId(f), 0x10); }},
-    {"volume label past the VolumeID", [](Bytes& f) { put32(f, volumeId(f) + kVolumeLabel, 0x11); }},
+    {"volume label past the VolumeID",
+     [](Bytes& f) { put32(f, volumeId(f) + kVolumeLabel, 0x11); }},
     {"volume label over the VolumeID fields",
      [](Bytes& f) { put32(f, volumeId(f) + kVolumeLabel, 4); }},
     {"UTF-16 volume label past the VolumeID",
@@ -311,7 +311,8 @@ const Damage kDamages[] = {
      [](Bytes& f) { setInfo(f, kInfoWideLocalBasePath, static_cast<DWORD>(infoSize(f))); }},
     {"UTF-16 CommonPathSuffix offset on the last byte",
      [](Bytes& f) { setInfo(f, kInfoWideSuffix, static_cast<DWORD>(infoSize(f) - 1)); }},
-    {"last LinkInfo string without its NUL", [](Bytes& f) { f[kLinkInfo + infoSize(f) - 1] = 'x'; }},
+    {"last LinkInfo string without its NUL",
+     [](Bytes& f) { f[kLinkInfo + infoSize(f) - 1] = 'x'; }},
     {"network share announced, none there", [](Bytes& f) { setInfo(f, kInfoFlags, 3); }},
     {"first string's count past the end",
      [](Bytes& f) { put16(f, kLinkInfo + infoSize(f), 0xFFFF); }},
@@ -445,8 +446,8 @@ TEST_F(ShellLinkObjectTest, ResolvesTheRelativePathAgainstTheLinksFolder) {
     };
     for (const RelativeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.linkName << " -> " << c.relativePath);
-        place(c.linkName,
-              writeShellLink({.target = "C:\\Elsewhere\\Hide.wav", .relativePath = c.relativePath}));
+        place(c.linkName, writeShellLink({.target = "C:\\Elsewhere\\Hide.wav",
+                                          .relativePath = c.relativePath}));
         ASSERT_EQ(load(c.linkName), S_OK);
         EXPECT_EQ(target(), c.expected);
         EXPECT_EQ(target(SLGP_SHORTPATH), c.expected);
@@ -480,9 +481,9 @@ TEST_F(ShellLinkObjectTest, ResolveLooksForTheTarget) {
 }
 
 TEST_F(ShellLinkObjectTest, GivesTheLinkInfoPathWithoutARelativeOne) {
-    place("Hide.lnk", writeShellLink({.target = "C:\\Vornbar\\Media\\Hide.wav",
-                                      .fileAttributes = 0x21,
-                                      .unicode = true}));
+    place("Hide.lnk",
+          writeShellLink(
+              {.target = "C:\\Vornbar\\Media\\Hide.wav", .fileAttributes = 0x21, .unicode = true}));
     ASSERT_EQ(load("Hide.lnk"), S_OK);
     WIN32_FIND_DATAA found;
     std::memset(&found, 0xAB, sizeof found);
@@ -700,9 +701,9 @@ TEST(CodePage, EveryAnsiByteSurvivesTheRoundTrip) {
     WCHAR wide[256];
     ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, bytes, 256, wide, 256), 256);
     const std::pair<int, char16_t> known[] = {
-        {0x00, 0x0000}, {0x41, u'A'},    {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081},
-        {0x8A, 0x0160}, {0x8D, 0x008D},  {0x8F, 0x008F}, {0x90, 0x0090}, {0x96, 0x2013},
-        {0x9D, 0x009D}, {0x9F, 0x0178},  {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
+        {0x00, 0x0000}, {0x41, u'A'},   {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081},
+        {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090}, {0x96, 0x2013},
+        {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
     };
     for (const auto& [byte, character] : known) {
         EXPECT_EQ(wide[byte], character) << "byte " << byte;
@@ -729,8 +730,7 @@ TEST(CodePage, ReplacesCharactersAnsiLacks) {
     EXPECT_STREQ(out, "a??????z");
     EXPECT_EQ(usedDefault, TRUE);
     ASSERT_EQ(
-        WideCharToMultiByte(CP_ACP, kWcNoBestFitChars, wide.c_str(), -1, out, 16, "*", nullptr),
-        9);
+        WideCharToMultiByte(CP_ACP, kWcNoBestFitChars, wide.c_str(), -1, out, 16, "*", nullptr), 9);
     EXPECT_STREQ(out, "a******z");
     ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\x20AC", 1, out, 16, nullptr, &usedDefault), 1);
     EXPECT_EQ(out[0], '\x80');
@@ -766,17 +766,16 @@ TEST(CodePage, AnswersSizeQueriesAndRefusesShortBuffers) {
         int wideSize = static_cast<int>(wide.size());
         int mbSize = static_cast<int>(multiByte.size());
 
-        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, multiByte.data(), mbIn, nullptr, 0),
-                  wideSize);
+        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, multiByte.data(), mbIn, nullptr, 0), wideSize);
         std::u16string wideOut(wide.size(), u'#');
-        EXPECT_EQ(MultiByteToWideChar(c.codePage, 0, multiByte.data(), mbIn, wideOut.data(),
-                                      wideSize),
-                  wideSize);
+        EXPECT_EQ(
+            MultiByteToWideChar(c.codePage, 0, multiByte.data(), mbIn, wideOut.data(), wideSize),
+            wideSize);
         EXPECT_EQ(wideOut, wide);
 
-        EXPECT_EQ(WideCharToMultiByte(c.codePage, 0, wide.data(), wideIn, nullptr, 0, nullptr,
-                                      nullptr),
-                  mbSize);
+        EXPECT_EQ(
+            WideCharToMultiByte(c.codePage, 0, wide.data(), wideIn, nullptr, 0, nullptr, nullptr),
+            mbSize);
         std::string mbOut(multiByte.size(), '#');
         EXPECT_EQ(WideCharToMultiByte(c.codePage, 0, wide.data(), wideIn, mbOut.data(), mbSize,
                                       nullptr, nullptr),
@@ -804,7 +803,7 @@ TEST(CodePage, AnswersSizeQueriesAndRefusesShortBuffers) {
 struct Utf8Case {
     const char* name;
     std::string utf8;
-    std::u16string wide;  // each maximal ill-formed part becomes one U+FFFD
+    std::u16string wide;  // each maximal ill-formed run becomes one U+FFFD
     bool wellFormed;
 };
 
@@ -836,8 +835,8 @@ TEST(CodePage, DecodesUtf8AtItsEdgesAndReplacesIllFormedParts) {
             EXPECT_EQ(got, static_cast<int>(c.wide.size()));
             char back[16];
             int length = static_cast<int>(c.wide.size());
-            got = WideCharToMultiByte(CP_UTF8, kWcErrInvalidChars, c.wide.data(), length, back,
-                                      16, nullptr, nullptr);
+            got = WideCharToMultiByte(CP_UTF8, kWcErrInvalidChars, c.wide.data(), length, back, 16,
+                                      nullptr, nullptr);
             EXPECT_EQ(std::string(back, static_cast<std::size_t>(std::max(got, 0))), c.utf8);
         } else {
             EXPECT_EQ(got, 0);
@@ -849,9 +848,9 @@ TEST(CodePage, DecodesUtf8AtItsEdgesAndReplacesIllFormedParts) {
     char out[8];
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone.data(), 3, out, 8, nullptr, nullptr), 5);
     EXPECT_EQ(std::string(out, 5), "a\xEF\xBF\xBDz");
-    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, kWcErrInvalidChars, lone.data(), 3, out, 8, nullptr,
-                                  nullptr),
-              0);
+    EXPECT_EQ(
+        WideCharToMultiByte(CP_UTF8, kWcErrInvalidChars, lone.data(), 3, out, 8, nullptr, nullptr),
+        0);
     EXPECT_EQ(GetLastError(), vorn::kernel::kErrorNoUnicodeTranslation);
 }
 
@@ -877,11 +876,14 @@ TEST(CodePage, RefusesBadArguments) {
         {"room but no buffer", [&] { return MultiByteToWideChar(CP_ACP, 0, bytes, 3, nullptr, 8); },
          ERROR_INVALID_PARAMETER},
         {"same buffer both ways",
-         [&] { return MultiByteToWideChar(CP_ACP, 0, bytes, 3, reinterpret_cast<LPWSTR>(bytes), 4); },
+         [&] {
+             return MultiByteToWideChar(CP_ACP, 0, bytes, 3, reinterpret_cast<LPWSTR>(bytes), 4);
+         },
          ERROR_INVALID_PARAMETER},
         {"unknown code page", [&] { return MultiByteToWideChar(12345, 0, bytes, 3, wide, 8); },
          ERROR_INVALID_PARAMETER},
-        {"composition", [&] { return MultiByteToWideChar(CP_ACP, kMbComposite, bytes, 3, wide, 8); },
+        {"composition",
+         [&] { return MultiByteToWideChar(CP_ACP, kMbComposite, bytes, 3, wide, 8); },
          ERROR_INVALID_FLAGS},
         {"UTF-8 with ANSI flags",
          [&] { return MultiByteToWideChar(CP_UTF8, kMbPrecomposed, bytes, 3, wide, 8); },

@@ -10,7 +10,7 @@
 // The strings are ANSI (Windows-1252) on the command line; --unicode stores them in UTF-16.
 // LINKFILE is a Linux path.
 //
-// --seeds writes a few small valid links into DIR, each reaching a different part of the
+// --seeds writes a few small valid links into DIR, each reaching a different corner of the
 // reader, as the starting corpus of the ShellLinkFuzz target.
 #include <cstdio>
 #include <exception>
@@ -127,7 +127,8 @@ int run(int argc, char** argv) {
     std::string target(names[0]);
     if (isFullDosPath(target)) {
         recipe.target = target;
-    } else if (target.empty() || target[0] == '\\' || target[0] == '/' || target[1] == ':') {
+    } else if (target.empty() || target[0] == '\\' || target[0] == '/' ||
+               (target.size() > 1 && target[1] == ':')) {
         std::fprintf(stderr, "vornmklink: TARGET must be C:\\... or relative to the link\n");
         return 2;
     } else if (recipe.relativePath) {

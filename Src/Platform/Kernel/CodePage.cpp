@@ -150,7 +150,7 @@ std::optional<std::u16string> utf8ToWide(std::string_view utf8, bool strict) {
                 }
                 c = (c << 6) | (next & 0x3F);
                 ++taken;
-                low = 0x80; if (false)
+                low = 0x80;
                 high = 0xBF;
             }
         }
@@ -204,7 +204,7 @@ int fail(DWORD error) {
 }
 
 // Hands a finished conversion to the caller: its size when asked for it, else the text itself,
-// as much as fits when the buffer is too small (Windows leaves that part written too).
+// as much as fits when the buffer is too small (Windows leaves that much written too).
 template <typename Char>
 int deliver(const std::basic_string<Char>& result, Char* out, int outCount) {
     if (result.size() > static_cast<std::size_t>(INT_MAX)) {

@@ -30,7 +30,7 @@ std::string wideToAnsi(std::u16string_view wide);
 // As wideToAnsi with the replacement byte given; usedDefault tells whether it was needed.
 std::string wideToAnsi(std::u16string_view wide, char defaultChar, bool& usedDefault);
 
-// Ill-formed input becomes U+FFFD, one for each maximal ill-formed part, unless strict is set:
+// Ill-formed input becomes U+FFFD, one for each maximal ill-formed run, unless strict is set:
 // then the result is empty.
 std::optional<std::u16string> utf8ToWide(std::string_view utf8, bool strict);
 

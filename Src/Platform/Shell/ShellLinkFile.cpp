@@ -48,17 +48,17 @@ public:
             ok_ = false;
             return std::nullopt;
         }
-        Bytes part = bytes_.subspan(at_, count);
+        Bytes chunk = bytes_.subspan(at_, count);
         at_ += count;
-        return part;
+        return chunk;
     }
     WORD u16() {
-        std::optional<Bytes> part = take(2);
-        return part ? u16At(*part, 0) : 0;
+        std::optional<Bytes> chunk = take(2);
+        return chunk ? u16At(*chunk, 0) : 0;
     }
     DWORD u32() {
-        std::optional<Bytes> part = take(4);
-        return part ? u32At(*part, 0) : 0;
+        std::optional<Bytes> chunk = take(4);
+        return chunk ? u32At(*chunk, 0) : 0;
     }
     // A LinkInfo block begins with its own size, which counts that field too.
     std::optional<Bytes> sizedBlock() {
@@ -157,7 +157,7 @@ std::optional<std::string> parseLinkInfo(Bytes info) {
     std::size_t wideSuffix = hasUnicode ? u32At(info, 32) : 0;
     auto inBody = [&](std::size_t at) { return at >= headerSize && at < info.size(); };
 
-    // A zero offset is a part the writer left out.
+    // A zero offset is a string the writer left out.
     auto readAnsi = [&](std::size_t at) -> std::optional<std::string> {
         if (at == 0) return std::string();
         return inBody(at) ? ansiStringAt(info, at) : std::nullopt;
@@ -247,8 +247,8 @@ std::optional<ShellLinkData> parseShellLink(std::span<const std::uint8_t> file) 
     }
     bool unicode = (link.linkFlags & kIsUnicode) != 0;
     const std::pair<DWORD, std::string*> strings[] = {
-        {kHasName, &link.description},       {kHasRelativePath, &link.relativePath},
-        {kHasWorkingDir, &link.workingDir},  {kHasArguments, &link.arguments},
+        {kHasName, &link.description},          {kHasRelativePath, &link.relativePath},
+        {kHasWorkingDir, &link.workingDir},     {kHasArguments, &link.arguments},
         {kHasIconLocation, &link.iconLocation},
     };
     for (const auto& [flag, text] : strings) {
@@ -311,8 +311,8 @@ private:
 };
 
 // The shell's folder for the computer, the root of a drive's ID list.
-constexpr GUID kComputerFolder = {0x20D04FE0, 0x3AEA, 0x1069,
-                                  {0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D}};
+constexpr GUID kComputerFolder = {
+    0x20D04FE0, 0x3AEA, 0x1069, {0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D}};
 
 void writeIdList(Writer& out, const std::string& target) {
     char drive = target.size() >= 2 && target[1] == ':' ? target[0] : 'C';
@@ -332,8 +332,8 @@ void writeIdList(Writer& out, const std::string& target) {
 }
 
 void writeLinkInfo(Writer& out, const ShellLinkRecipe& recipe) {
-    std::size_t headerSize = recipe.unicodeLinkInfo ? kLinkInfoUnicodeHeader
-                                                    : kLinkInfoMinimalHeader;
+    std::size_t headerSize =
+        recipe.unicodeLinkInfo ? kLinkInfoUnicodeHeader : kLinkInfoMinimalHeader;
     Writer body;
     std::size_t volumeId = headerSize;
     body.u32(kVolumeIdMinimalSize + 1);
@@ -385,8 +385,8 @@ void writeCountedString(Writer& out, const std::string& text, bool unicode) {
 
 std::vector<std::uint8_t> writeShellLink(const ShellLinkRecipe& recipe) {
     const std::pair<DWORD, const std::optional<std::string>*> strings[] = {
-        {kHasName, &recipe.description},      {kHasRelativePath, &recipe.relativePath},
-        {kHasWorkingDir, &recipe.workingDir}, {kHasArguments, &recipe.arguments},
+        {kHasName, &recipe.description},          {kHasRelativePath, &recipe.relativePath},
+        {kHasWorkingDir, &recipe.workingDir},     {kHasArguments, &recipe.arguments},
         {kHasIconLocation, &recipe.iconLocation},
     };
     DWORD flags = 0;

@@ -27,8 +27,8 @@ namespace {
 // Link files are a few hundred bytes; anything this big is not one.
 constexpr std::size_t kMaxLinkFileSize = std::size_t{1} << 20;
 
-const IID kIidPersist = {0x0000010C, 0x0000, 0x0000,
-                         {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+const IID kIidPersist = {
+    0x0000010C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 bool isSeparator(char c) {
     return c == '\\' || c == '/';
@@ -39,7 +39,7 @@ bool hasDrive(std::string_view path) {
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-// The folder part of a DOS name: "Media" for "Media\x.lnk", "C:\" for "C:\x.lnk", "" for "x.lnk".
+// The folder of a DOS name: "Media" for "Media\x.lnk", "C:\" for "C:\x.lnk", "" for "x.lnk".
 std::string dosFolderOf(std::string_view name) {
     std::size_t slash = name.find_last_of("\\/");
     std::size_t drive = hasDrive(name) ? 2 : 0;
@@ -138,11 +138,16 @@ HRESULT readLinkFile(const std::string& path, std::vector<std::uint8_t>& bytes) 
     if (!S_ISREG(info.st_mode)) {
         return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);  // a folder or a device
     }
-    // One byte past the limit tells an oversized file from one exactly at it, whatever
-    // st_size said.
-    bytes.resize(kMaxLinkFileSize + 1);
+    // Room for one byte past the size the file claims, so that the end is seen; the buffer
+    // grows if the file does, up to one byte past the limit, which tells an oversized file
+    // from one exactly at it.
+    std::size_t claimed = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    bytes.resize(std::min(claimed, kMaxLinkFileSize) + 1);
     std::size_t got = 0;
-    while (got < bytes.size()) {
+    while (got <= kMaxLinkFileSize) {
+        if (got == bytes.size()) {
+            bytes.resize(std::min(bytes.size() * 2, kMaxLinkFileSize + 1));
+        }
         ssize_t count = ::read(file.get(), bytes.data() + got, bytes.size() - got);
         if (count < 0 && errno == EINTR) {
             continue;
