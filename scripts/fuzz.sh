@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
-# Builds the data file loader's fuzz target with clang in build-fuzz and runs it.
-#   scripts/fuzz.sh [SECONDS]     (default 60)
-# Seeds are made afresh in Tests/Fuzz/corpus/data; inputs the fuzzer finds go to
-# build-fuzz/corpus/data, crashes and the like to Tests/Fuzz/findings/.
+# Builds the fuzz targets with clang in build-fuzz and runs each for a while.
+#   scripts/fuzz.sh [SECONDS [TARGET...]]   (default 60 seconds, every target)
+# Seeds are made afresh in Tests/Fuzz/corpus/<format>; inputs the fuzzer finds go to
+# build-fuzz/corpus/<format>, crashes and the like to Tests/Fuzz/findings/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz)
 build=$root/build-fuzz
 
-# VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside the loader.
+# VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORN_FUZZ=ON -DVORN_TESTS=ON -DVORN_BENCHMARKS=OFF
-ninja -C "$build" DataLoadFuzz vornmkseeds
+ninja -C "$build" "${targets[@]}" vornmkseeds vornmklink
 
-seeds=$root/Tests/Fuzz/corpus/data
-work=$build/corpus/data
 findings=$root/Tests/Fuzz/findings
-mkdir -p "$work" "$findings"
-"$build/Tools/vornmkseeds" "$seeds"
+mkdir -p "$findings"
+"$build/Tools/vornmkseeds" "$root/Tests/Fuzz/corpus/data"
+"$build/Tools/vornmklink" --seeds "$root/Tests/Fuzz/corpus/shelllink"
 
-"$build/Tests/DataLoadFuzz" "$work" "$seeds" \
-    -max_total_time="$seconds" -timeout=5 \
-    -malloc_limit_mb=256 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1
+for target in "${targets[@]}"; do
+    case "$target" in
+        DataLoadFuzz) format=data ;;
+        ShellLinkFuzz) format=shelllink ;;
+        *) echo "unknown fuzz target $target" >&2; exit 2 ;;
+    esac
+    work=$build/corpus/$format
+    mkdir -p "$work"
+    "$build/Tests/$target" "$work" "$root/Tests/Fuzz/corpus/$format" \
+        -max_total_time="$seconds" -timeout=5 \
+        -malloc_limit_mb=256 -rss_limit_mb=2048 \
+        -artifact_prefix="$findings/$target-" -print_final_stats=1
+done
