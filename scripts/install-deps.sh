@@ -3,7 +3,8 @@
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev
-    libsndfile1-dev libpulse-dev pulseaudio pulseaudio-utils"
+    libsndfile1-dev libpulse-dev pulseaudio pulseaudio-utils
+    libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core fonts-liberation"
 
 missing=""
 for package in $PACKAGES; do

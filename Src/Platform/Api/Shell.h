@@ -1,4 +1,4 @@
-// SHELL32: the shell link object.
+// SHELL32: the shell link object and application desktop toolbars.
 #pragma once
 
 #include "Com.h"
@@ -85,3 +85,42 @@ protected:
 extern const CLSID CLSID_ShellLink;
 extern const IID IID_IShellLinkA;
 extern const IID IID_IPersistFile;
+
+// Application desktop toolbars (appbars).
+struct APPBARDATA {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uCallbackMessage;
+    UINT uEdge;
+    RECT rc;
+    LPARAM lParam;
+};
+using PAPPBARDATA = APPBARDATA*;
+static_assert(sizeof(APPBARDATA) == (sizeof(void*) == 4 ? 36 : 48));
+
+#define ABM_NEW 0x00000000
+#define ABM_REMOVE 0x00000001
+#define ABM_QUERYPOS 0x00000002
+#define ABM_SETPOS 0x00000003
+#define ABM_GETSTATE 0x00000004
+#define ABM_GETTASKBARPOS 0x00000005
+#define ABM_ACTIVATE 0x00000006
+#define ABM_GETAUTOHIDEBAR 0x00000007
+#define ABM_SETAUTOHIDEBAR 0x00000008
+#define ABM_WINDOWPOSCHANGED 0x00000009
+
+#define ABE_LEFT 0
+#define ABE_TOP 1
+#define ABE_RIGHT 2
+#define ABE_BOTTOM 3
+
+#define ABS_AUTOHIDE 0x0000001
+#define ABS_ALWAYSONTOP 0x0000002
+
+// Notifications, in wParam of the appbar's callback message.
+#define ABN_STATECHANGE 0x0000000
+#define ABN_POSCHANGED 0x0000001
+#define ABN_FULLSCREENAPP 0x0000002
+#define ABN_WINDOWARRANGE 0x0000003
+
+UINT_PTR WINAPI SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);

@@ -1,6 +1,7 @@
 // The default handling of messages a window procedure passes on.
 #include <cstring>
 
+#include "../Api/Gdi.h"
 #include "WindowTable.h"
 
 namespace {
@@ -27,6 +28,31 @@ LRESULT hitTest(const vorn::user::Window& window, LPARAM lParam) {
     return inside ? kHitClient : kHitNowhere;
 }
 
+// A window that does not paint itself is validated, so that its WM_PAINT stops coming.
+LRESULT paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    if (BeginPaint(hwnd, &ps) != nullptr) EndPaint(hwnd, &ps);
+    return 0;
+}
+
+// The class brush, a brush handle or a system colour given as COLOR_x + 1.
+LRESULT eraseBackground(const vorn::user::Window& window, HDC hdc) {
+    HBRUSH brush = window.cls->background;
+    if (brush == nullptr) {
+        return 0;
+    }
+    RECT client;
+    GetClientRect(window.handle, &client);
+    return FillRect(hdc, &client, brush) != 0 ? 1 : 0;
+}
+
+// Controls ask their parent for colours; by default they are the dialog face's.
+LRESULT controlColors(HDC hdc, UINT msg) {
+    SetTextColor(hdc, GetSysColor(msg == WM_CTLCOLORBTN ? COLOR_BTNTEXT : COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -45,6 +71,11 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+        case WM_PAINT: return paint(hwnd);
+        case WM_ERASEBKGND: return eraseBackground(*window, reinterpret_cast<HDC>(wParam));
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC: return controlColors(reinterpret_cast<HDC>(wParam), msg);
         default: return 0;
     }
 }

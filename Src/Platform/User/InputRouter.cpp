@@ -2,6 +2,8 @@
 
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
+#include "WindowCapture.h"
+#include "WindowGeometry.h"
 #include "WindowState.h"
 #include "WindowTable.h"
 
@@ -82,7 +84,6 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
     if (window == nullptr || !window->enabled()) {
         return;
     }
-    RECT r = screenRect(*window);
     if (state.capture == nullptr) {
         LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, pointParam(screen.x, screen.y));
         if (hit == kHitTransparent) {
@@ -94,7 +95,8 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
             return;
         }
     }
-    queue().post(target, msg, keys, pointParam(screen.x - r.left, screen.y - r.top));
+    POINT client = screenOriginOfClient(*window);
+    queue().post(target, msg, keys, pointParam(screen.x - client.x, screen.y - client.y));
 }
 
 void InputRouter::key(UINT virtualKey, bool down) {
@@ -152,6 +154,10 @@ std::optional<POINT> InputRouter::windowCentre(std::string_view windowName,
         return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
     return std::nullopt;
+}
+
+bool InputRouter::screenshot(const std::string& path) {
+    return captureScreenPng(path);
 }
 
 InputRouter& inputRouter() {

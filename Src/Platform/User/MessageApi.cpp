@@ -8,6 +8,8 @@
 #include "InputRouter.h"
 #include "MessageQueue.h"
 #include "Timers.h"
+#include "UpdateRegion.h"
+#include "WindowSurface.h"
 #include "WindowTable.h"
 
 using vorn::user::queue;
@@ -15,8 +17,13 @@ using vorn::user::timers;
 
 namespace {
 
+bool inRange(UINT msg, UINT min, UINT max) {
+    return (min == 0 && max == 0) || (msg >= min && msg <= max);
+}
+
 // Takes a message without waiting: posted messages first, then posts from other processes, the
-// quit message once the queue is empty, and due timers last.
+// quit message once the queue is empty, WM_PAINT for windows owed paint, and due timers last.
+// A WM_PAINT stays until the window validates; the drawn windows go to the host before a timer.
 std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
     if (auto msg = queue().take(filter, min, max, remove)) {
         return msg;
@@ -28,6 +35,12 @@ std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
     if (auto quit = queue().takeQuit(remove)) {
         return quit;
     }
+    if (inRange(WM_PAINT, min, max)) {
+        if (HWND hwnd = vorn::user::nextWindowToPaint(filter)) {
+            return MSG{hwnd, WM_PAINT, 0, 0, vorn::host::current().tickCount(), POINT{0, 0}};
+        }
+    }
+    vorn::user::presentDrawnWindows();
     if (!remove) {
         return std::nullopt;
     }

@@ -1,10 +1,13 @@
-// MessageBoxA: a real modal window with its text, its icon's place and its buttons, run in a
-// nested message loop until a button is chosen. Enter picks the default button; Escape and the
-// close box pick Cancel, or OK when OK is the only button.
+// MessageBoxA: a real modal window with its icon, its text and its buttons, measured in the
+// dialog font and painted like any window, run in a nested message loop until a button is
+// chosen. Enter picks the default button; Escape and the close box pick Cancel, or OK when OK is
+// the only button.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../Api/Gdi.h"
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
 #include "MessageQueue.h"
@@ -32,28 +35,40 @@ ButtonSet buttonsFor(UINT type) {
     }
 }
 
-// Rough metrics of the dialog font; the drawing layer measures real text.
-constexpr int kCharWidth = 7;
-constexpr int kLineHeight = 16;
 constexpr int kMargin = 12;
 constexpr int kIconSize = 32;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
+constexpr int kButtonPadding = 16;
+constexpr int kTextId = 0xFFFF;
+constexpr int kIconId = 0x0014;
 
-SIZE textSize(const std::string& text) {
-    int lines = 1;
-    int longest = 0;
-    int current = 0;
-    for (char c : text) {
-        if (c == '\n') {
-            ++lines;
-            current = 0;
-        } else if (c != '\r') {
-            longest = std::max(longest, ++current);
-        }
+// The icon each MB_ICON style shows.
+constexpr std::pair<UINT, WORD> kIcons[] = {
+    {MB_ICONHAND, 32513},
+    {MB_ICONQUESTION, 32514},
+    {MB_ICONEXCLAMATION, 32515},
+    {MB_ICONASTERISK, 32516},
+};
+
+HICON iconFor(UINT type) {
+    for (const auto& [style, id] : kIcons) {
+        if ((type & MB_ICONMASK) == style) return LoadIconA(nullptr, MAKEINTRESOURCEA(id));
     }
-    return SIZE{longest * kCharWidth, lines * kLineHeight};
+    return nullptr;
+}
+
+// Texts measured in the dialog font, as the box will draw them; long lines wrap at about half
+// the screen's width.
+SIZE measure(const char* text, UINT format, int wrapWidth) {
+    HDC hdc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT r{0, 0, wrapWidth, 0};
+    DrawTextA(hdc, text, -1, &r, format | DT_CALCRECT);
+    SelectObject(hdc, old);
+    ReleaseDC(nullptr, hdc);
+    return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 struct BoxState {
@@ -75,16 +90,22 @@ LRESULT CALLBACK MessageBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HWND createBox(const std::string& title, const std::string& text, UINT type, const ButtonSet& set) {
-    bool icon = (type & MB_ICONMASK) != 0;
-    SIZE textExtent = textSize(text);
+HWND createBox(const std::string& title, const std::string& text, UINT type, const ButtonSet& set,
+               int defaultId) {
+    HICON icon = iconFor(type);
+    SIZE screen = vorn::host::current().screenSize();
+    UINT textFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
+    SIZE textExtent = measure(text.c_str(), textFormat, std::max(screen.cx / 2, 200));
+    int buttonWidth = kButtonWidth;
+    for (const auto& [id, label] : set.buttons) {
+        buttonWidth = std::max(buttonWidth, measure(label, DT_SINGLELINE, 0).cx + kButtonPadding);
+    }
     int buttonsWidth =
-        static_cast<int>(set.buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+        static_cast<int>(set.buttons.size()) * (buttonWidth + kButtonGap) - kButtonGap;
     int contentWidth = textExtent.cx + (icon ? kIconSize + kMargin : 0);
     int width = std::max(contentWidth, buttonsWidth) + 2 * kMargin;
-    int bodyHeight = std::max(textExtent.cy, icon ? kIconSize : 0);
+    int bodyHeight = std::max(static_cast<int>(textExtent.cy), icon ? kIconSize : 0);
     int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
-    SIZE screen = vorn::host::current().screenSize();
     int x = std::max(0, (screen.cx - width) / 2);
     int y = std::max(0, (screen.cy - height) / 2);
     DWORD exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0 ? WS_EX_TOPMOST : 0;
@@ -95,17 +116,27 @@ HWND createBox(const std::string& title, const std::string& text, UINT type, con
         return nullptr;
     }
     SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageBox_Proc));
-    int textLeft = kMargin + (icon ? kIconSize + kMargin : 0);
-    CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE, textLeft, kMargin,
-                    textExtent.cx, textExtent.cy, box, reinterpret_cast<HMENU>(0xFFFF), nullptr,
-                    nullptr);
+    int textLeft = kMargin;
+    if (icon != nullptr) {
+        HWND iconStatic = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin,
+                                          kMargin, kIconSize, kIconSize, box,
+                                          reinterpret_cast<HMENU>(kIconId), nullptr, nullptr);
+        SendMessageA(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+        textLeft += kIconSize + kMargin;
+    }
+    // A line of text beside the icon sits at its middle.
+    int textTop = kMargin + std::max(0, (bodyHeight - static_cast<int>(textExtent.cy)) / 2);
+    CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                    textLeft, textTop, textExtent.cx, textExtent.cy, box,
+                    reinterpret_cast<HMENU>(kTextId), nullptr, nullptr);
     int buttonX = (width - buttonsWidth) / 2;
     int buttonY = height - kMargin - kButtonHeight;
     for (const auto& [id, label] : set.buttons) {
-        CreateWindowExA(0, "BUTTON", label, WS_CHILD | WS_VISIBLE | WS_TABSTOP, buttonX, buttonY,
-                        kButtonWidth, kButtonHeight, box,
-                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        buttonX += kButtonWidth + kButtonGap;
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
+                      (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        CreateWindowExA(0, "BUTTON", label, style, buttonX, buttonY, buttonWidth, kButtonHeight,
+                        box, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        buttonX += buttonWidth + kButtonGap;
     }
     return box;
 }
@@ -131,10 +162,11 @@ void runModal(HWND box, BoxState& state) {
             state.result = state.defaultId;
             break;
         }
-        if (msg.message == WM_KEYDOWN && belongsTo(msg.hwnd, box)) {
+        if (msg.message == WM_KEYDOWN && belongsTo(msg.hwnd, box) &&
+            (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
             if (msg.wParam == VK_RETURN) {
                 state.result = state.defaultId;
-            } else if (msg.wParam == VK_ESCAPE && state.escapeId != 0) {
+            } else if (state.escapeId != 0) {
                 state.result = state.escapeId;
             }
             continue;
@@ -157,7 +189,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, set.buttons.size() - 1);
     BoxState state{.escapeId = set.escapeId, .defaultId = set.buttons[defaultIndex].first};
 
-    HWND box = createBox(title, body, type, set);
+    HWND box = createBox(title, body, type, set, state.defaultId);
     if (box == nullptr) {
         return 0;
     }

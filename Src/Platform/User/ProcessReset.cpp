@@ -1,8 +1,11 @@
 #include "ProcessReset.h"
 
+#include "../Controls/ImageList.h"
+#include "../Gdi/GdiReset.h"
 #include "../Kernel/KernelHandles.h"
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
+#include "../Shell/AppBar.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
 #include "Timers.h"
@@ -12,6 +15,8 @@
 namespace vorn::user {
 
 void resetProcessForTests() {
+    vorn::controls::destroyImageListsForTests();
+    vorn::gdi::resetGdiForTests();
     windows().clear();
     classes().clear();
     queue().clear();
@@ -22,6 +27,7 @@ void resetProcessForTests() {
     vorn::kernel::closeAllHandlesForTests();
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
+    vorn::shell::resetAppBarsForTests();
 }
 
 }  // namespace vorn::user

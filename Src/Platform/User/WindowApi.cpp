@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "../Api/Kernel.h"
+#include "UpdateRegion.h"
 #include "WindowEvents.h"
+#include "WindowGeometry.h"
 #include "WindowTable.h"
 
 using vorn::user::Window;
@@ -133,6 +135,12 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
     }
     window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
     vorn::user::recordWindow(show ? "show" : "hide", *window);
+    // A window that appears is owed its whole paint; one that goes uncovers its parent.
+    if (show) {
+        vorn::user::invalidateWindow(*window, nullptr, true);
+    } else if (Window* parent = vorn::user::windows().find(window->parent)) {
+        vorn::user::invalidateUncovered(*parent, window->rect, hwnd);
+    }
     return wasVisible;
 }
 
@@ -188,10 +196,7 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT rect) {
     if (window == nullptr || rect == nullptr) {
         return FALSE;
     }
-    // FIXME: non-client frames come with the toolbar's window styles; the client area is the
-    // whole window until then.
-    *rect =
-        RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+    *rect = vorn::user::clientRect(*window);
     return TRUE;
 }
 

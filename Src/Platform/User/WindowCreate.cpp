@@ -3,11 +3,13 @@
 
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
+#include "../Shell/AppBar.h"
 #include "MessageQueue.h"
 #include "SystemClasses.h"
 #include "Timers.h"
 #include "WindowEvents.h"
 #include "WindowState.h"
+#include "WindowSurface.h"
 #include "WindowTable.h"
 
 using vorn::user::Window;
@@ -149,7 +151,9 @@ void sendNcDestroyAndFree(HWND hwnd) {
         return;
     }
     vorn::user::recordWindow("destroy", *window);
+    vorn::user::closeAllWindowDcs(*window);
     vorn::user::forgetWindowState(hwnd);
+    vorn::shell::forgetAppBar(hwnd);
     vorn::user::timers().killAllOf(hwnd);
     vorn::user::queue().discardFor(hwnd);
     if (Window* parent = vorn::user::windows().find(window->parent)) {

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "ExternalChannel.h"
+#include "WindowGeometry.h"
 
 namespace vorn::user {
 
@@ -135,15 +136,13 @@ LRESULT callWindowProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 RECT screenRect(const Window& window) {
-    RECT rect = window.rect;
-    for (Window* parent = windows().find(window.parent); parent != nullptr;
-         parent = windows().find(parent->parent)) {
-        rect.left += parent->rect.left;
-        rect.right += parent->rect.left;
-        rect.top += parent->rect.top;
-        rect.bottom += parent->rect.top;
+    Window* parent = windows().find(window.parent);
+    if (parent == nullptr) {
+        return window.rect;
     }
-    return rect;
+    POINT origin = screenOriginOfClient(*parent);
+    return RECT{window.rect.left + origin.x, window.rect.top + origin.y,
+                window.rect.right + origin.x, window.rect.bottom + origin.y};
 }
 
 }  // namespace vorn::user

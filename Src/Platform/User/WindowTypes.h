@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../Api/User.h"
+#include "../Gdi/PixelBuffer.h"
+#include "../Gdi/Region.h"
 
 namespace vorn::user {
 
@@ -27,6 +29,15 @@ struct WindowClass {
     int windowCount = 0;
 };
 
+// What painting needs of a window: the part of its client area owed a WM_PAINT, and the device
+// contexts it has handed out.
+struct PaintState {
+    gdi::Region update;     // client coordinates
+    bool erase = false;     // WM_ERASEBKGND owed before the next paint
+    HDC paintDc = nullptr;  // between BeginPaint and EndPaint
+    std::vector<HDC> dcs;   // every open DC of the window, paintDc included
+};
+
 struct Window {
     HWND handle = nullptr;
     WindowClass* cls = nullptr;
@@ -44,6 +55,11 @@ struct Window {
     std::vector<HWND> children;  // back is topmost
     bool destroying = false;
     std::thread::id thread;
+    PaintState paint;
+    // Top-level windows: the pixels of the whole window and its children, and the part drawn
+    // since the host last presented them.
+    std::shared_ptr<gdi::PixelBuffer> surface;
+    RECT unpresented{};
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool visible() const { return (style & WS_VISIBLE) != 0; }

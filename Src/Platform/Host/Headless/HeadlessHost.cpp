@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "../../Api/Shell.h"
 #include "../../Api/User.h"
 
 namespace vorn::host {
@@ -21,7 +22,9 @@ bool tickBefore(DWORD a, DWORD b) {
 }  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options)
-    : options_(std::move(options)), script_(parseScript(options_.script)) {
+    : options_(std::move(options)),
+      script_(parseScript(options_.script)),
+      desktop_(script_.screen) {
     if (!options_.transcriptPath.empty() && !transcript_.open(options_.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options_.transcriptPath);
     }
@@ -29,6 +32,11 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
                .add("host", "headless")
                .add("width", script_.screen.cx)
                .add("height", script_.screen.cy));
+    // Desktop steps ahead of every other step set up the desktop the program starts on; no one
+    // is told, as no appbar can exist yet.
+    while (next_ < script_.steps.size() && changeDesktop(script_.steps[next_])) {
+        ++next_;
+    }
 }
 
 void HeadlessHost::record(const Event& event) {
@@ -68,7 +76,44 @@ bool HeadlessHost::waitForEvents(std::optional<DWORD> deadline, int externalFd, 
     return true;
 }
 
+std::optional<std::vector<DesktopChange>> HeadlessHost::changeDesktop(const ScriptStep& step) {
+    using K = ScriptStep::Kind;
+    std::vector<DesktopChange> changes;
+    switch (step.kind) {
+        case K::Taskbar:
+            return desktop_.setTaskbar(step.edge, step.size, (step.code & ABS_AUTOHIDE) != 0,
+                                       (step.code & ABS_ALWAYSONTOP) != 0);
+        case K::AppBar:
+            if (!desktop_.addForeign(step.text, step.edge, step.size)) {
+                scriptError(step, "there is already a dock named " + step.text);
+            } else {
+                changes.push_back(DesktopChange::Strips);
+            }
+            return changes;
+        case K::AppBarRemove:
+            if (!desktop_.removeForeign(step.text)) {
+                scriptError(step, "no dock named " + step.text);
+            } else {
+                changes.push_back(DesktopChange::Strips);
+            }
+            return changes;
+        case K::FullScreen:
+            if (desktop_.setFullScreen(step.code != 0)) {
+                changes.push_back(step.code != 0 ? DesktopChange::FullScreenOpened
+                                                 : DesktopChange::FullScreenClosed);
+            }
+            return changes;
+        default: return std::nullopt;
+    }
+}
+
 void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& sink) {
+    if (auto changes = changeDesktop(step)) {
+        for (DesktopChange change : *changes) {
+            notifyDesktopChanged(change);
+        }
+        return;
+    }
     using K = ScriptStep::Kind;
     switch (step.kind) {
         case K::Wait:
@@ -110,9 +155,14 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
             }
             break;
         case K::Screenshot:
-            // FIXME: pixels come with the drawing layer; until then the step is reported.
-            scriptError(step, "screenshots are not available yet");
+            if (!sink.screenshot(step.text)) {
+                scriptError(step, "cannot write the screenshot " + step.text);
+            }
             break;
+        case K::Taskbar:
+        case K::AppBar:
+        case K::AppBarRemove:
+        case K::FullScreen: break;  // done by changeDesktop
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "../Host.h"
 #include "../TranscriptFile.h"
+#include "HeadlessDesktop.h"
 #include "Script.h"
 
 namespace vorn::host {
@@ -31,8 +32,11 @@ public:
     std::string_view name() const override { return "headless"; }
     DWORD tickCount() override { return tick_; }
     SIZE screenSize() override { return script_.screen; }
+    Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     void frameElapsed() override { tick_ += kFrameMs; }
+    // Nothing to show: a screenshot step reads the windows' buffers instead.
+    void present(HWND, const PixelView&, const RECT&) override {}
     bool endsProcessWhenIdle() const override { return options_.endProcessWhenIdle; }
     void record(const Event& event) override;
     bool playSound(const SoundClip& clip) override;
@@ -45,9 +49,12 @@ public:
 private:
     void perform(const ScriptStep& step, int externalFd, InputSink& sink);
     void scriptError(const ScriptStep& step, const std::string& text);
+    // Carries out a desktop step; returns what changed, or nothing for other steps.
+    std::optional<std::vector<DesktopChange>> changeDesktop(const ScriptStep& step);
 
     HeadlessOptions options_;
     Script script_;
+    HeadlessDesktop desktop_;
     size_t next_ = 0;
     std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
     std::optional<DWORD> waitUntil_;

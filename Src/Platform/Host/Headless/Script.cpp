@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "../../Api/Shell.h"
 #include "../../Api/User.h"
 
 namespace vorn::host {
@@ -91,6 +92,72 @@ ScriptStep pointStep(ScriptStep::Kind kind, const std::vector<std::string>& word
     return step;
 }
 
+UINT parseEdge(const std::string& word, int lineNo) {
+    constexpr std::pair<const char*, UINT> kEdges[] = {
+        {"left", ABE_LEFT}, {"top", ABE_TOP}, {"right", ABE_RIGHT}, {"bottom", ABE_BOTTOM}};
+    for (const auto& [name, edge] : kEdges) {
+        if (equalsIgnoreCase(word, name)) {
+            return edge;
+        }
+    }
+    throw ScriptError(lineNo, "unknown edge: " + word);
+}
+
+// A taskbar or dock: its edge and a thickness that fits the screen.
+void parseDock(ScriptStep& step, const Script& script, const std::string& edgeWord,
+               const std::string& sizeWord, int lineNo) {
+    step.edge = parseEdge(edgeWord, lineNo);
+    long long size = parseNumber(sizeWord, lineNo);
+    bool across = step.edge == ABE_LEFT || step.edge == ABE_RIGHT;
+    if (size <= 0 || size > (across ? script.screen.cx : script.screen.cy)) {
+        throw ScriptError(lineNo, "thickness out of range: " + sizeWord);
+    }
+    step.size = static_cast<LONG>(size);
+}
+
+ScriptStep taskbarStep(const Script& script, const std::vector<std::string>& words, int lineNo) {
+    expectWords(words, 3, 5, lineNo);
+    ScriptStep step{.kind = ScriptStep::Kind::Taskbar, .line = lineNo, .code = ABS_ALWAYSONTOP};
+    parseDock(step, script, words[1], words[2], lineNo);
+    for (size_t i = 3; i < words.size(); ++i) {
+        if (words[i] == "autohide") {
+            step.code |= ABS_AUTOHIDE;
+        } else if (words[i] == "notopmost") {
+            step.code &= ~static_cast<UINT>(ABS_ALWAYSONTOP);
+        } else {
+            throw ScriptError(lineNo, "unknown taskbar setting: " + words[i]);
+        }
+    }
+    return step;
+}
+
+// Steps that change the simulated desktop.
+bool parseDesktopLine(Script& script, const std::vector<std::string>& words, int lineNo) {
+    using K = ScriptStep::Kind;
+    const std::string& verb = words[0];
+    if (verb == "taskbar") {
+        script.steps.push_back(taskbarStep(script, words, lineNo));
+    } else if (verb == "appbar") {
+        expectWords(words, 4, 4, lineNo);
+        ScriptStep step{.kind = K::AppBar, .line = lineNo, .text = words[1]};
+        parseDock(step, script, words[2], words[3], lineNo);
+        script.steps.push_back(step);
+    } else if (verb == "appbar-remove") {
+        expectWords(words, 2, 2, lineNo);
+        script.steps.push_back({.kind = K::AppBarRemove, .line = lineNo, .text = words[1]});
+    } else if (verb == "fullscreen") {
+        expectWords(words, 2, 2, lineNo);
+        if (words[1] != "on" && words[1] != "off") {
+            throw ScriptError(lineNo, "fullscreen takes on or off");
+        }
+        script.steps.push_back(
+            {.kind = K::FullScreen, .line = lineNo, .code = words[1] == "on" ? 1u : 0u});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void parseLine(Script& script, std::string_view rawLine, int lineNo) {
     std::vector<std::string> words = splitWords(rawLine, lineNo);
     if (words.empty() || words[0][0] == '#') {
@@ -160,7 +227,7 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
     } else if (verb == "screenshot") {
         expectWords(words, 2, 2, lineNo);
         steps.push_back({.kind = K::Screenshot, .line = lineNo, .text = words[1]});
-    } else {
+    } else if (!parseDesktopLine(script, words, lineNo)) {
         throw ScriptError(lineNo, "unknown step: " + verb);
     }
 }

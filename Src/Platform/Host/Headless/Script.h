@@ -23,16 +23,22 @@ struct ScriptStep {
         KeyUp,
         Type,
         Post,
-        Screenshot
+        Screenshot,
+        Taskbar,
+        AppBar,
+        AppBarRemove,
+        FullScreen
     };
     Kind kind = Kind::Wait;
     int line = 0;
     POINT point{};
     DWORD ms = 0;
-    UINT code = 0;  // virtual key or message
+    UINT code = 0;  // virtual key, message, taskbar state (ABS_ bits), full screen on (1)
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    std::string text;  // window name, class, text to type, file
+    UINT edge = 0;     // ABE_ code of a taskbar or dock
+    LONG size = 0;     // its thickness
+    std::string text;  // window name, class, text to type, file, dock name
     std::optional<int> controlId;
 };
 

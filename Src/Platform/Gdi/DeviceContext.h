@@ -1,0 +1,56 @@
+// Device contexts: where drawing goes (a pixel buffer, the origin of the logical coordinates in
+// it, the clip region) and the drawing state (selected objects, colours, the current position).
+// The window layer makes them for windows; GDI draws through them.
+#pragma once
+
+#include <memory>
+
+#include "../Api/Gdi.h"
+#include "PixelBuffer.h"
+#include "Region.h"
+
+namespace vorn::gdi {
+
+struct DeviceContext {
+    std::shared_ptr<PixelBuffer> target;  // null: drawing goes nowhere (a screen DC)
+    POINT origin{};                       // logical (0, 0) in target pixels
+    Region clip;                          // target pixels, always inside the target
+    // The selected brush, pen and font, in the order of GdiObject's kinds.
+    HGDIOBJ selected[3] = {};
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    POINT position{};  // logical, for LineTo
+
+    HBRUSH brush() const { return static_cast<HBRUSH>(selected[0]); }
+    HPEN pen() const { return static_cast<HPEN>(selected[1]); }
+    HFONT font() const { return static_cast<HFONT>(selected[2]); }
+
+    POINT toDevice(int x, int y) const { return POINT{x + origin.x, y + origin.y}; }
+    RECT toDevice(const RECT& r) const {
+        return RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+    }
+};
+
+// A new device context with the default objects selected: white brush, black pen, system font.
+// The clip is cut to the target.
+HDC createDc(std::shared_ptr<PixelBuffer> target, POINT origin, Region clip);
+DeviceContext* findDc(HDC hdc);
+// Selects the objects out and frees the context; false for a handle that is not one.
+bool deleteDc(HDC hdc);
+void deleteDcsForTests();
+
+// The context's clip for a while, narrowed to a logical rectangle (DrawText's clipping).
+class ClipNarrowing {
+public:
+    ClipNarrowing(DeviceContext& dc, const RECT& logical);
+    ~ClipNarrowing();
+    ClipNarrowing(const ClipNarrowing&) = delete;
+    ClipNarrowing& operator=(const ClipNarrowing&) = delete;
+
+private:
+    DeviceContext& dc_;
+    Region saved_;
+};
+
+}  // namespace vorn::gdi

@@ -1,0 +1,57 @@
+// The GDI objects a device context selects: brushes, pens and fonts. Stock objects (and the
+// system colour brushes) live for the whole process; DeleteObject leaves them alone and refuses
+// an object that a device context still holds.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "../Api/Gdi.h"
+
+namespace vorn::gdi {
+
+class FontFace;
+
+struct Brush {
+    bool hollow = false;
+    COLORREF color = 0;
+};
+
+struct Pen {
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+
+struct Font {
+    LOGFONTA logFont{};
+    std::shared_ptr<FontFace> face;  // realised on first use
+};
+
+struct GdiObject {
+    std::variant<Brush, Pen, Font> data;
+    bool stock = false;
+    int selections = 0;  // device contexts holding it
+};
+
+HGDIOBJ addObject(GdiObject object);
+GdiObject* findObject(HGDIOBJ handle);
+template <typename T>
+T* findObjectOf(HGDIOBJ handle) {
+    GdiObject* object = findObject(handle);
+    return object != nullptr ? std::get_if<T>(&object->data) : nullptr;
+}
+
+// A brush handle's colour: a brush object, or a system colour given as (HBRUSH)(COLOR_x + 1).
+// Empty for a hollow brush or a handle that is neither.
+std::optional<COLORREF> brushColor(HBRUSH brush);
+bool isBrush(HBRUSH brush);
+
+// The realised face of a font object (the system font for anything else).
+FontFace& fontFaceOf(HFONT font);
+
+// Drops every object that is not stock, as the end of a process would.
+void deleteObjectsForTests();
+
+}  // namespace vorn::gdi

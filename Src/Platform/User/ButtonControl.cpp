@@ -1,0 +1,203 @@
+// The BUTTON control's behaviour: pushing with the mouse (captured, released over the button to
+// click) and the space bar, focus, owner drawing through WM_DRAWITEM and the BM_ messages. Its
+// look is ButtonPaint's; start reading at Button_Proc.
+#include "ButtonPaint.h"
+#include "SystemClasses.h"
+#include "WindowState.h"
+#include "WindowTable.h"
+
+namespace vorn::user {
+
+namespace {
+
+// The extra bytes: the state word (BST_PUSHED and BST_FOCUS as BM_GETSTATE reports them, and
+// what holds the button down) and the font from WM_SETFONT.
+constexpr int kStateSlot = 0;
+constexpr int kFontSlot = sizeof(LONG_PTR);
+constexpr UINT kHeldByMouse = 0x0100;
+constexpr UINT kHeldBySpace = 0x0200;
+
+UINT stateOf(HWND hwnd) {
+    return static_cast<UINT>(GetWindowLongPtrA(hwnd, kStateSlot));
+}
+
+void setStateBits(HWND hwnd, UINT bits, bool on) {
+    UINT state = stateOf(hwnd);
+    SetWindowLongPtrA(hwnd, kStateSlot, static_cast<LONG_PTR>(on ? state | bits : state & ~bits));
+}
+
+DWORD styleOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+
+bool ownerDrawn(HWND hwnd) {
+    return (styleOf(hwnd) & BS_TYPEMASK) == BS_OWNERDRAW;
+}
+
+bool inside(HWND hwnd, LPARAM lParam) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    return PtInRect(&client, p) != 0;
+}
+
+// The owner draws the button itself, told what changed and how the button stands.
+void sendDrawItem(HWND hwnd, HDC hdc, UINT action) {
+    HWND parent = GetParent(hwnd);
+    if (parent == nullptr) return;
+    UINT state = stateOf(hwnd);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    item.itemAction = action;
+    item.itemState = ((state & BST_PUSHED) ? ODS_SELECTED : 0) |
+                     ((state & BST_FOCUS) ? ODS_FOCUS : 0) |
+                     (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    item.hwndItem = hwnd;
+    item.hDC = hdc;
+    GetClientRect(hwnd, &item.rcItem);
+    SendMessageA(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+void draw(HWND hwnd, HDC hdc, UINT action) {
+    if (ownerDrawn(hwnd)) {
+        sendDrawItem(hwnd, hdc, action);
+        return;
+    }
+    UINT state = stateOf(hwnd);
+    UINT look = ((state & BST_PUSHED) ? kButtonLookPushed : 0) |
+                ((state & BST_FOCUS) ? kButtonLookFocused : 0) |
+                ((styleOf(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? kButtonLookDefault : 0) |
+                (IsWindowEnabled(hwnd) ? 0 : kButtonLookDisabled);
+    Button_PaintPush(hwnd, hdc, look, reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, kFontSlot)));
+}
+
+// A change of state shows at once, as the real control draws it from the message that caused it.
+void redraw(HWND hwnd, UINT action) {
+    if (!IsWindowVisible(hwnd)) return;
+    HDC hdc = GetDC(hwnd);
+    draw(hwnd, hdc, action);
+    ReleaseDC(hwnd, hdc);
+}
+
+void setPushed(HWND hwnd, bool pushed) {
+    if (((stateOf(hwnd) & BST_PUSHED) != 0) == pushed) return;
+    setStateBits(hwnd, BST_PUSHED, pushed);
+    redraw(hwnd, ODA_SELECT);
+}
+
+void notifyClicked(HWND hwnd) {
+    Window* window = windows().find(hwnd);
+    if (window != nullptr && window->parent != nullptr) {
+        SendMessageA(window->parent, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(window->id), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hwnd));
+    }
+}
+
+void releaseMouse(HWND hwnd) {
+    setStateBits(hwnd, kHeldByMouse, false);
+    if (inputState().capture == hwnd) inputState().capture = nullptr;
+}
+
+LRESULT onMouse(HWND hwnd, UINT msg, LPARAM lParam) {
+    UINT state = stateOf(hwnd);
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            SetFocus(hwnd);
+            inputState().capture = hwnd;
+            setStateBits(hwnd, kHeldByMouse, true);
+            setPushed(hwnd, true);
+            break;
+        case WM_MOUSEMOVE:
+            if (state & kHeldByMouse) setPushed(hwnd, inside(hwnd, lParam));
+            break;
+        case WM_LBUTTONUP: {
+            if ((state & kHeldByMouse) == 0) break;
+            releaseMouse(hwnd);
+            bool click = (state & BST_PUSHED) != 0 && inside(hwnd, lParam);
+            setPushed(hwnd, false);
+            if (click) notifyClicked(hwnd);
+            break;
+        }
+        default: break;
+    }
+    return 0;
+}
+
+LRESULT onKey(HWND hwnd, UINT msg, WPARAM key) {
+    UINT state = stateOf(hwnd);
+    if (key != VK_SPACE) return 0;
+    if (msg == WM_KEYDOWN && (state & kHeldByMouse) == 0) {
+        setStateBits(hwnd, kHeldBySpace, true);
+        setPushed(hwnd, true);
+    } else if (msg == WM_KEYUP && (state & kHeldBySpace) != 0) {
+        setStateBits(hwnd, kHeldBySpace, false);
+        setPushed(hwnd, false);
+        notifyClicked(hwnd);
+    }
+    return 0;
+}
+
+void onFocus(HWND hwnd, bool gained) {
+    setStateBits(hwnd, BST_FOCUS, gained);
+    if (!gained && (stateOf(hwnd) & (kHeldByMouse | kHeldBySpace)) != 0) {
+        releaseMouse(hwnd);
+        setStateBits(hwnd, kHeldBySpace, false);
+        setPushed(hwnd, false);
+    }
+    redraw(hwnd, ODA_FOCUS);
+}
+
+}  // namespace
+
+LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP: return onMouse(hwnd, msg, lParam);
+        case WM_KEYDOWN:
+        case WM_KEYUP: return onKey(hwnd, msg, wParam);
+        case WM_SETFOCUS: onFocus(hwnd, true); return 0;
+        case WM_KILLFOCUS: onFocus(hwnd, false); return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            if (hdc != nullptr) {
+                draw(hwnd, hdc, ODA_DRAWENTIRE);
+                EndPaint(hwnd, &ps);
+            }
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return msg == WM_SETTEXT ? result : 0;
+        }
+        case WM_SETFONT:
+            SetWindowLongPtrA(hwnd, kFontSlot, static_cast<LONG_PTR>(wParam));
+            if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT: return GetWindowLongPtrA(hwnd, kFontSlot);
+        case BM_GETSTATE: return static_cast<LRESULT>(stateOf(hwnd) & (BST_PUSHED | BST_FOCUS));
+        case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;
+        case BM_SETSTYLE:
+            SetWindowLongA(hwnd, GWL_STYLE,
+                           static_cast<LONG>((styleOf(hwnd) & ~0xFFFFu) | LOWORD(wParam)));
+            if (lParam != 0) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case BM_CLICK:
+            SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+            SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
+            return 0;
+        case BM_GETCHECK: return BST_UNCHECKED;
+        case BM_SETCHECK: return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace vorn::user

@@ -1,0 +1,97 @@
+// The STATIC control: text (left, centred or right, word-wrapped, with or without & prefixes) or
+// an icon, on the brush its parent gives in WM_CTLCOLORSTATIC. Clicks go to the window beneath.
+#include <string>
+#include <utility>
+
+#include "../Api/Gdi.h"
+#include "SystemClasses.h"
+#include "WindowTable.h"
+
+namespace vorn::user {
+
+namespace {
+
+constexpr int kFontSlot = 0;
+constexpr int kIconSlot = sizeof(LONG_PTR);
+constexpr LRESULT kHitTransparent = -1;
+
+// The DrawText format of each text style; the others draw no text.
+constexpr std::pair<DWORD, UINT> kTextFormats[] = {
+    {SS_LEFT, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS},
+    {SS_CENTER, DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS},
+    {SS_RIGHT, DT_RIGHT | DT_WORDBREAK | DT_EXPANDTABS},
+    {SS_SIMPLE, DT_LEFT | DT_SINGLELINE},
+    {SS_LEFTNOWORDWRAP, DT_LEFT | DT_EXPANDTABS},
+};
+
+void drawText(HWND hwnd, HDC hdc, DWORD style, const RECT& client) {
+    DWORD type = style & SS_TYPEMASK;
+    for (const auto& [textStyle, format] : kTextFormats) {
+        if (textStyle != type) continue;
+        UINT flags = format | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+        if (style & SS_CENTERIMAGE) flags = (flags & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+        auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, kFontSlot));
+        HGDIOBJ oldFont =
+            SelectObject(hdc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+        int oldMode = SetBkMode(hdc, TRANSPARENT);
+        if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+        RECT area = client;
+        const std::string& text = windows().find(hwnd)->text;
+        DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &area, flags);
+        SetBkMode(hdc, oldMode);
+        SelectObject(hdc, oldFont);
+        return;
+    }
+}
+
+void paint(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdc == nullptr) return;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    HWND parent = GetParent(hwnd);
+    auto brush = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageA(
+                                         parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc),
+                                         reinterpret_cast<LPARAM>(hwnd)))
+                                   : nullptr;
+    FillRect(hdc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+        auto icon = reinterpret_cast<HICON>(GetWindowLongPtrA(hwnd, kIconSlot));
+        if (icon != nullptr) DrawIconEx(hdc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    } else {
+        drawText(hwnd, hdc, style, client);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace
+
+LRESULT CALLBACK Static_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_NCHITTEST: return kHitTransparent;
+        case WM_PAINT: paint(hwnd); return 0;
+        case WM_ERASEBKGND: return 1;  // the paint fills the background
+        case WM_SETTEXT:
+        case WM_ENABLE: {
+            LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return msg == WM_SETTEXT ? result : 0;
+        }
+        case WM_SETFONT:
+            SetWindowLongPtrA(hwnd, kFontSlot, static_cast<LONG_PTR>(wParam));
+            if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT: return GetWindowLongPtrA(hwnd, kFontSlot);
+        case STM_SETICON: {
+            LONG_PTR previous = SetWindowLongPtrA(hwnd, kIconSlot, static_cast<LONG_PTR>(wParam));
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return previous;
+        }
+        case STM_GETICON: return GetWindowLongPtrA(hwnd, kIconSlot);
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace vorn::user

@@ -1,0 +1,39 @@
+// GetSystemMetrics: the classic look's fixed sizes, and the screen's from the host.
+#include <utility>
+
+#include "../Api/User.h"
+#include "../Host/Host.h"
+
+namespace {
+
+// Sizes of the Windows standard scheme at 96 dots per inch.
+constexpr std::pair<int, int> kFixed[] = {
+    {SM_CXVSCROLL, 16},     {SM_CYHSCROLL, 16},     {SM_CYCAPTION, 19},    {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 3},     {SM_CYDLGFRAME, 3},    {SM_CYVTHUMB, 16},
+    {SM_CXHTHUMB, 16},      {SM_CXICON, 32},        {SM_CYICON, 32},       {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},      {SM_CYMENU, 19},        {SM_CYVSCROLL, 16},    {SM_CXHSCROLL, 16},
+    {SM_CXMIN, 112},        {SM_CYMIN, 27},         {SM_CXSIZE, 18},       {SM_CYSIZE, 18},
+    {SM_CXFRAME, 4},        {SM_CYFRAME, 4},        {SM_CXDOUBLECLK, 4},   {SM_CYDOUBLECLK, 4},
+    {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75}, {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2},
+    {SM_CYEDGE, 2},         {SM_CXSMICON, 16},      {SM_CYSMICON, 16},     {SM_CYSMCAPTION, 15},
+    {SM_CMONITORS, 1},
+};
+
+}  // namespace
+
+int WINAPI GetSystemMetrics(int index) {
+    SIZE screen = vorn::host::current().screenSize();
+    switch (index) {
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN:
+        case SM_CXVIRTUALSCREEN: return screen.cx;
+        case SM_CYSCREEN:
+        case SM_CYVIRTUALSCREEN: return screen.cy;
+        case SM_CYFULLSCREEN: return screen.cy - GetSystemMetrics(SM_CYCAPTION);
+        default: break;
+    }
+    for (const auto& [metric, value] : kFixed) {
+        if (metric == index) return value;
+    }
+    return 0;  // as Windows answers for an index it does not know
+}

@@ -1,0 +1,141 @@
+#include "WindowSurface.h"
+
+#include <algorithm>
+
+#include "../Gdi/DeviceContext.h"
+#include "../Host/Host.h"
+#include "WindowGeometry.h"
+#include "WindowTable.h"
+
+namespace vorn::user {
+
+namespace {
+
+RECT sizeRect(const Window& window) {
+    return RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+}
+
+// The window's whole rectangle in its top-level window's buffer.
+RECT surfaceRect(const Window& window) {
+    POINT o = surfaceOriginOfWindow(window);
+    return gdi::rectOffset(sizeRect(window), o.x, o.y);
+}
+
+RECT surfaceClientRect(const Window& window) {
+    POINT o = surfaceOriginOfClient(window);
+    return gdi::rectOffset(clientRect(window), o.x, o.y);
+}
+
+void subtractSiblingsAbove(gdi::Region& region, const Window& parent, HWND self) {
+    auto it = std::find(parent.children.begin(), parent.children.end(), self);
+    if (it == parent.children.end()) return;
+    for (++it; it != parent.children.end(); ++it) {
+        Window* sibling = windows().find(*it);
+        if (sibling != nullptr && sibling->visible()) region.subtract(surfaceRect(*sibling));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<gdi::PixelBuffer> surfaceOf(Window& topLevel) {
+    RECT size = sizeRect(topLevel);
+    int width = std::max(0, size.right);
+    int height = std::max(0, size.bottom);
+    auto& surface = topLevel.surface;
+    if (!surface) {
+        surface = std::make_shared<gdi::PixelBuffer>(width, height);
+    } else if (surface->width != width || surface->height != height) {
+        // Device contexts still open keep drawing into the old buffer, which they share.
+        auto resized = std::make_shared<gdi::PixelBuffer>(width, height);
+        for (int y = 0; y < std::min(height, surface->height); ++y) {
+            std::copy_n(surface->row(y), std::min(width, surface->width), resized->row(y));
+        }
+        surface = std::move(resized);
+    }
+    return surface;
+}
+
+gdi::Region visibleClientRegion(const Window& window) {
+    if (!IsWindowVisible(window.handle)) {
+        return {};
+    }
+    gdi::Region region(surfaceClientRect(window));
+    const Window* node = &window;
+    while (const Window* parent = windows().find(node->parent)) {
+        region.intersect(surfaceClientRect(*parent));
+        if ((node->style & WS_CLIPSIBLINGS) != 0)
+            subtractSiblingsAbove(region, *parent, node->handle);
+        node = parent;
+    }
+    if ((window.style & WS_CLIPCHILDREN) != 0) {
+        for (HWND child : window.children) {
+            Window* c = windows().find(child);
+            if (c != nullptr && c->visible()) region.subtract(surfaceRect(*c));
+        }
+    }
+    return region;
+}
+
+HDC openWindowDc(Window& window, const gdi::Region* limit) {
+    Window& top = topLevelOf(window);
+    POINT origin = surfaceOriginOfClient(window);
+    gdi::Region clip = visibleClientRegion(window);
+    if (limit != nullptr) {
+        gdi::Region within = *limit;
+        within.offset(origin.x, origin.y);
+        clip.intersect(within);
+    }
+    HDC hdc = gdi::createDc(surfaceOf(top), origin, std::move(clip));
+    if (hdc != nullptr) window.paint.dcs.push_back(hdc);
+    return hdc;
+}
+
+bool closeWindowDc(Window& window, HDC hdc) {
+    auto it = std::find(window.paint.dcs.begin(), window.paint.dcs.end(), hdc);
+    if (it == window.paint.dcs.end()) {
+        return false;
+    }
+    window.paint.dcs.erase(it);
+    if (gdi::DeviceContext* dc = gdi::findDc(hdc)) {
+        Window& top = topLevelOf(window);
+        top.unpresented = gdi::rectBounds(top.unpresented, dc->clip.bounds());
+    }
+    return gdi::deleteDc(hdc);
+}
+
+void closeAllWindowDcs(Window& window) {
+    for (HDC hdc : std::vector<HDC>(window.paint.dcs)) closeWindowDc(window, hdc);
+    window.paint.paintDc = nullptr;
+}
+
+bool presentDrawnWindows() {
+    bool presented = false;
+    for (HWND hwnd : windows().topLevel()) {
+        Window* window = windows().find(hwnd);
+        if (window == nullptr || !window->surface || gdi::rectIsEmpty(window->unpresented)) {
+            continue;
+        }
+        const gdi::PixelBuffer& pixels = *window->surface;
+        host::current().present(hwnd,
+                                host::PixelView{pixels.pixels.data(), pixels.width, pixels.height},
+                                window->unpresented);
+        window->unpresented = RECT{};
+        presented = true;
+    }
+    return presented;
+}
+
+COLORREF probePixel(HWND hwnd, int x, int y) {
+    Window* window = windows().find(hwnd);
+    if (window == nullptr || !gdi::rectContains(clientRect(*window), x, y)) {
+        return CLR_INVALID;
+    }
+    const auto& surface = topLevelOf(*window).surface;
+    POINT origin = surfaceOriginOfClient(*window);
+    if (!surface || !surface->contains(origin.x + x, origin.y + y)) {
+        return CLR_INVALID;
+    }
+    return gdi::colorFromPixel(surface->row(origin.y + y)[origin.x + x]);
+}
+
+}  // namespace vorn::user
