@@ -341,6 +341,7 @@ TEST(FormatMessageTest, EveryErrorCodeTheLayerSetsHasAText) {
         ERROR_CONTROL_ID_NOT_FOUND,
         ERROR_NOT_ENOUGH_QUOTA,
         ERROR_TIMEOUT,
+        ERROR_RESOURCE_NAME_NOT_FOUND,
         ERROR_RESOURCE_LANG_NOT_FOUND,
     };
     for (DWORD code : codes) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr DWORD kErrorResourceNameNotFound = 1814;
+constexpr DWORD kErrorResourceNameNotFound = ERROR_RESOURCE_NAME_NOT_FOUND;
 
 }  // namespace
 

@@ -70,6 +70,8 @@ constexpr MessageText kMessageTexts[] = {
     {ERROR_INVALID_ICON_HANDLE, "Invalid icon handle.\r\n"},
     {ERROR_CONTROL_ID_NOT_FOUND, "Control ID not found.\r\n"},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired.\r\n"},
+    {ERROR_RESOURCE_NAME_NOT_FOUND,
+     "The specified resource name cannot be found in the image file.\r\n"},
     {ERROR_RESOURCE_LANG_NOT_FOUND,
      "The specified resource language ID cannot be found in the image file.\r\n"},
     {ERROR_NOT_ENOUGH_QUOTA, "Not enough quota is available to process this command.\r\n"},

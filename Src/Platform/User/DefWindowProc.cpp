@@ -2,12 +2,10 @@
 #include <cstring>
 
 #include "../Api/Gdi.h"
+#include "NonClient.h"
 #include "WindowTable.h"
 
 namespace {
-
-constexpr LRESULT kHitNowhere = 0;
-constexpr LRESULT kHitClient = 1;
 
 LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
     if (size == 0 || buffer == 0) {
@@ -20,12 +18,17 @@ LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
     return static_cast<LRESULT>(count);
 }
 
-LRESULT hitTest(const vorn::user::Window& window, LPARAM lParam) {
-    RECT r = vorn::user::screenRect(window);
-    LONG x = static_cast<SHORT>(LOWORD(lParam));
-    LONG y = static_cast<SHORT>(HIWORD(lParam));
-    bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-    return inside ? kHitClient : kHitNowhere;
+// The class cursor over the client area, the sizing cursors over a sizing frame.
+LRESULT setCursor(const vorn::user::Window& window, WORD hit) {
+    LPCSTR shape = IDC_ARROW;
+    if (hit == HTLEFT || hit == HTRIGHT) shape = IDC_SIZEWE;
+    if (hit == HTTOP || hit == HTBOTTOM) shape = IDC_SIZENS;
+    if (hit == HTTOPLEFT || hit == HTBOTTOMRIGHT) shape = IDC_SIZENWSE;
+    if (hit == HTTOPRIGHT || hit == HTBOTTOMLEFT) shape = IDC_SIZENESW;
+    HCURSOR cursor = LoadCursorA(nullptr, shape);
+    if (hit == HTCLIENT && window.cls->cursor != nullptr) cursor = window.cls->cursor;
+    SetCursor(cursor);
+    return TRUE;
 }
 
 // A window that does not paint itself is validated, so that its WM_PAINT stops coming.
@@ -63,7 +66,16 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
         case WM_NCCREATE: return TRUE;
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
-        case WM_NCHITTEST: return hitTest(*window, lParam);
+        case WM_NCHITTEST:
+            return vorn::user::nonClientHitTest(*window, POINT{static_cast<SHORT>(LOWORD(lParam)),
+                                                               static_cast<SHORT>(HIWORD(lParam))});
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE &&
+                !vorn::user::isSelfOrDescendant(hwnd, GetFocus())) {
+                SetFocus(hwnd);
+            }
+            return 0;
+        case WM_SETCURSOR: return setCursor(*window, LOWORD(lParam));
         case WM_GETTEXT: return copyText(window->text, wParam, lParam);
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
         case WM_SETTEXT:

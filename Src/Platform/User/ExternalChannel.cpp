@@ -20,7 +20,7 @@ namespace vorn::user {
 
 namespace {
 
-constexpr std::uint16_t kMaxSlot = 0x7FFF;  // handles stay positive in a signed 32-bit int
+constexpr std::uint16_t kMaxSlot = kForeignSlot - 1;  // handles stay positive as 32-bit ints
 constexpr char kMagic[4] = {'V', 'P', 'M', '1'};
 
 struct Packet {

@@ -38,6 +38,9 @@ private:
     int socket_ = -1;
 };
 
+// The slot of the handles that stand for other programs' windows; never claimed.
+constexpr std::uint16_t kForeignSlot = 0x7FFF;
+
 // Whether a message may come from another process.
 bool acceptsFromOutside(UINT msg);
 

@@ -1,5 +1,6 @@
 #include "InputRouter.h"
 
+#include "Activation.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
 #include "WindowCapture.h"
@@ -58,6 +59,20 @@ HWND findByControlId(HWND parent, int id) {
     return nullptr;
 }
 
+// A click on an inactive window activates its top-level window, unless it answers otherwise;
+// false when the click is to be eaten.
+bool activateOnClick(HWND target, LRESULT hit, UINT msg) {
+    Window* top = windows().find(target);
+    while (top != nullptr && top->isChild()) top = windows().find(top->parent);
+    if (top == nullptr || inputState().active == top->handle) return true;
+    LRESULT answer = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                                  MAKELPARAM(static_cast<WORD>(hit), msg));
+    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) {
+        activate(top->handle, WA_CLICKACTIVE);
+    }
+    return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
+}
+
 }  // namespace
 
 HWND windowFromPoint(POINT screen) {
@@ -81,12 +96,23 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
 
     HWND target = state.capture != nullptr ? state.capture : windowFromPoint(screen);
     Window* window = windows().find(target);
-    if (window == nullptr || !window->enabled()) {
+    if (window == nullptr) {
+        // A press on the desktop or another program's window gives that program the foreground.
+        if (action == vorn::host::MouseAction::Press) deactivateToOutside();
+        return;
+    }
+    if (!window->enabled()) {
         return;
     }
     if (state.capture == nullptr) {
         LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, pointParam(screen.x, screen.y));
         if (hit == kHitTransparent) {
+            return;
+        }
+        if (action == vorn::host::MouseAction::Move) {
+            SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                         MAKELPARAM(static_cast<WORD>(hit), msg));
+        } else if (action == vorn::host::MouseAction::Press && !activateOnClick(target, hit, msg)) {
             return;
         }
         if (hit != kHitClient) {

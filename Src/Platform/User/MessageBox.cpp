@@ -91,7 +91,7 @@ LRESULT CALLBACK MessageBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 }
 
 HWND createBox(const std::string& title, const std::string& text, UINT type, const ButtonSet& set,
-               int defaultId) {
+               int defaultId, HWND owner) {
     HICON icon = iconFor(type);
     SIZE screen = vorn::host::current().screenSize();
     UINT textFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
@@ -109,9 +109,13 @@ HWND createBox(const std::string& title, const std::string& text, UINT type, con
     int x = std::max(0, (screen.cx - width) / 2);
     int y = std::max(0, (screen.cy - height) / 2);
     DWORD exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0 ? WS_EX_TOPMOST : 0;
+    RECT frame{x, y, x + width, y + height};
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE,
+                       exStyle | WS_EX_DLGMODALFRAME);
     HWND box = CreateWindowExA(exStyle | WS_EX_DLGMODALFRAME, vorn::user::kDialogClass,
-                               title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width,
-                               height, nullptr, nullptr, nullptr, nullptr);
+                               title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, frame.left,
+                               frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                               IsWindow(owner) ? owner : nullptr, nullptr, nullptr, nullptr);
     if (box == nullptr) {
         return nullptr;
     }
@@ -189,7 +193,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, set.buttons.size() - 1);
     BoxState state{.escapeId = set.escapeId, .defaultId = set.buttons[defaultIndex].first};
 
-    HWND box = createBox(title, body, type, set, state.defaultId);
+    HWND box = createBox(title, body, type, set, state.defaultId, owner);
     if (box == nullptr) {
         return 0;
     }
@@ -199,8 +203,8 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         EnableWindow(owner, FALSE);
     }
     HWND previousFocus = GetFocus();
+    HWND previousActive = GetActiveWindow();
     ShowWindow(box, SW_SHOW);
-    vorn::user::inputState().active = box;
     SetFocus(GetDlgItem(box, state.defaultId));
 
     runModal(box, state);
@@ -210,7 +214,9 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
     SetWindowLongPtrA(box, GWLP_USERDATA, 0);
     DestroyWindow(box);
-    vorn::user::inputState().active = owner;
+    if (owner == nullptr && previousActive != nullptr && IsWindowVisible(previousActive)) {
+        SetActiveWindow(previousActive);
+    }
     if (IsWindow(previousFocus)) {
         SetFocus(previousFocus);
     }

@@ -35,6 +35,12 @@ void registerSystemClasses() {
     addSystemClass("STATIC", Static_Proc, kStaticExtraBytes, nullptr);
     addSystemClass(kDialogClass, Dialog_Proc, static_cast<int>(sizeof(LONG_PTR)),
                    colorBrush(COLOR_BTNFACE));
+    addSystemClass(kDesktopClass, DefWindowProcA, 0, colorBrush(COLOR_DESKTOP));
+}
+
+WindowClass* desktopClass() {
+    registerSystemClasses();
+    return classes().find(kDesktopClass, nullptr);
 }
 
 }  // namespace vorn::user

@@ -8,8 +8,14 @@ namespace vorn::user {
 
 constexpr const char* kDialogClass = "#32770";
 
+constexpr const char* kDesktopClass = "#32769";
+
 // Registers them once per process (again after a reset).
 void registerSystemClasses();
+
+struct WindowClass;
+// The class of the desktop window.
+WindowClass* desktopClass();
 
 // The controls' window procedures, one file each; their state lives in the window's extra bytes.
 LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -19,17 +19,30 @@ constexpr std::pair<int, int> kFixed[] = {
     {SM_CMONITORS, 1},
 };
 
+LONG workWidth() {
+    RECT work = vorn::host::current().desktop().workArea();
+    return work.right - work.left;
+}
+
+LONG workHeight() {
+    RECT work = vorn::host::current().desktop().workArea();
+    return work.bottom - work.top;
+}
+
 }  // namespace
 
 int WINAPI GetSystemMetrics(int index) {
     SIZE screen = vorn::host::current().screenSize();
     switch (index) {
         case SM_CXSCREEN:
-        case SM_CXFULLSCREEN:
         case SM_CXVIRTUALSCREEN: return screen.cx;
         case SM_CYSCREEN:
         case SM_CYVIRTUALSCREEN: return screen.cy;
-        case SM_CYFULLSCREEN: return screen.cy - GetSystemMetrics(SM_CYCAPTION);
+        case SM_CXFULLSCREEN: return workWidth();
+        case SM_CYFULLSCREEN: return workHeight() - GetSystemMetrics(SM_CYCAPTION);
+        // A maximised window's frame lies just outside the work area.
+        case SM_CXMAXIMIZED: return workWidth() + 2 * GetSystemMetrics(SM_CXFRAME);
+        case SM_CYMAXIMIZED: return workHeight() + 2 * GetSystemMetrics(SM_CYFRAME);
         default: break;
     }
     for (const auto& [metric, value] : kFixed) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../Api/Kernel.h"
+#include "Activation.h"
 #include "UpdateRegion.h"
 #include "WindowEvents.h"
 #include "WindowGeometry.h"
@@ -140,6 +141,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         vorn::user::invalidateWindow(*window, nullptr, true);
     } else if (Window* parent = vorn::user::windows().find(window->parent)) {
         vorn::user::invalidateUncovered(*parent, window->rect, hwnd);
+    }
+    if (!window->isChild()) {
+        vorn::user::activationAfterShow(hwnd, command);
     }
     return wasVisible;
 }

@@ -1,16 +1,20 @@
 #include "WindowGeometry.h"
 
+#include "NonClient.h"
 #include "WindowTable.h"
 
 namespace vorn::user {
 
 RECT clientRect(const Window& window) {
-    return RECT{0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top};
+    RECT in = frameInsets(window.style, window.exStyle);
+    LONG width = window.rect.right - window.rect.left - in.left - in.right;
+    LONG height = window.rect.bottom - window.rect.top - in.top - in.bottom;
+    return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
-POINT clientOrigin(const Window&) {
-    // FIXME: non-client frames (captions, borders) come with the toolbar's window styles.
-    return POINT{0, 0};
+POINT clientOrigin(const Window& window) {
+    RECT in = frameInsets(window.style, window.exStyle);
+    return POINT{in.left, in.top};
 }
 
 Window& topLevelOf(Window& window) {

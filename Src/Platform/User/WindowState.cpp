@@ -16,6 +16,7 @@ void forgetWindowState(HWND hwnd) {
     if (state.focus == hwnd) state.focus = nullptr;
     if (state.active == hwnd) state.active = nullptr;
     if (state.capture == hwnd) state.capture = nullptr;
+    if (state.foreground == hwnd) state.foreground = nullptr;
 }
 
 }  // namespace vorn::user

@@ -9,6 +9,8 @@ struct InputState {
     HWND focus = nullptr;
     HWND active = nullptr;
     HWND capture = nullptr;
+    HWND foreground = nullptr;  // ours, or none while another program has it
+    HCURSOR cursor = nullptr;
     bool leftButtonDown = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "../Gdi/DeviceContext.h"
 #include "../Host/Host.h"
+#include "NonClient.h"
 #include "WindowGeometry.h"
 #include "WindowTable.h"
 
@@ -44,6 +45,7 @@ std::shared_ptr<gdi::PixelBuffer> surfaceOf(Window& topLevel) {
     auto& surface = topLevel.surface;
     if (!surface) {
         surface = std::make_shared<gdi::PixelBuffer>(width, height);
+        paintFrame(topLevel, surface);
     } else if (surface->width != width || surface->height != height) {
         // Device contexts still open keep drawing into the old buffer, which they share.
         auto resized = std::make_shared<gdi::PixelBuffer>(width, height);
@@ -51,6 +53,7 @@ std::shared_ptr<gdi::PixelBuffer> surfaceOf(Window& topLevel) {
             std::copy_n(surface->row(y), std::min(width, surface->width), resized->row(y));
         }
         surface = std::move(resized);
+        paintFrame(topLevel, surface);
     }
     return surface;
 }

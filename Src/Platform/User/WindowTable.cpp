@@ -116,6 +116,13 @@ std::vector<HWND> WindowTable::all() const {
     return handles;
 }
 
+bool isSelfOrDescendant(HWND window, HWND candidate) {
+    for (Window* w = windows().find(candidate); w != nullptr; w = windows().find(w->parent)) {
+        if (w->handle == window) return true;
+    }
+    return false;
+}
+
 ClassTable& classes() {
     static auto* table = new ClassTable();
     return *table;

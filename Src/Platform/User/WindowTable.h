@@ -57,4 +57,7 @@ inline HWND handleFromValue(std::uint32_t value) {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// Whether candidate is the window itself or one of its children, at any depth.
+bool isSelfOrDescendant(HWND window, HWND candidate);
+
 }  // namespace vorn::user

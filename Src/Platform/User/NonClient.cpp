@@ -1,0 +1,82 @@
+#include "NonClient.h"
+
+#include "../Gdi/Bevel.h"
+#include "../Gdi/DeviceContext.h"
+#include "../Gdi/Region.h"
+#include "WindowTable.h"
+
+namespace vorn::user {
+
+namespace {
+
+int frameWidth(DWORD style, DWORD exStyle) {
+    if (style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
+    if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+        return GetSystemMetrics(SM_CXDLGFRAME);
+    }
+    if (style & WS_BORDER) return GetSystemMetrics(SM_CXBORDER);
+    return 0;
+}
+
+int captionHeight(DWORD style, DWORD exStyle) {
+    if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+    return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
+}  // namespace
+
+RECT frameInsets(DWORD style, DWORD exStyle) {
+    int frame = frameWidth(style, exStyle);
+    if (exStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
+    return RECT{frame, frame + captionHeight(style, exStyle), frame, frame};
+}
+
+LRESULT nonClientHitTest(const Window& window, POINT p) {
+    RECT r = screenRect(window);
+    if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return HTNOWHERE;
+    RECT in = frameInsets(window.style, window.exStyle);
+    bool left = p.x < r.left + in.left, right = p.x >= r.right - in.right;
+    bool top = p.y < r.top + in.left, bottom = p.y >= r.bottom - in.bottom;
+    if (!left && !right && !top && !bottom) {
+        return p.y < r.top + in.top ? HTCAPTION : HTCLIENT;
+    }
+    if ((window.style & WS_THICKFRAME) == 0) return HTBORDER;
+    if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    return left ? HTLEFT : HTRIGHT;
+}
+
+void paintFrame(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& surface) {
+    RECT in = frameInsets(window.style, window.exStyle);
+    if (in.left == 0 && in.top == 0) return;
+    RECT whole{0, 0, surface->width, surface->height};
+    HDC hdc = gdi::createDc(surface, POINT{0, 0}, gdi::Region(whole));
+    if (hdc == nullptr) return;
+    gdi::Bevel_Draw(hdc, whole, gdi::kBevelRaised | gdi::kBevelFill);
+    int caption = in.top - in.left;
+    if (caption > 0) {
+        RECT bar{in.left, in.left, whole.right - in.right, in.left + caption - 1};
+        FillRect(hdc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+        SetTextColor(hdc, GetSysColor(COLOR_CAPTIONTEXT));
+        SetBkMode(hdc, TRANSPARENT);
+        HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+        RECT text = bar;
+        text.left += 4;
+        DrawTextA(hdc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SelectObject(hdc, old);
+    }
+    gdi::deleteDc(hdc);
+}
+
+}  // namespace vorn::user
+
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
+    (void)menu;
+    if (rect == nullptr) return FALSE;
+    RECT in = vorn::user::frameInsets(style, exStyle);
+    rect->left -= in.left;
+    rect->top -= in.top;
+    rect->right += in.right;
+    rect->bottom += in.bottom;
+    return TRUE;
+}

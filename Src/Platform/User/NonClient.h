@@ -1,0 +1,18 @@
+// The non-client area of a window: its frame and caption, from its styles.
+#pragma once
+
+#include "../Gdi/PixelBuffer.h"
+#include "WindowTypes.h"
+
+namespace vorn::user {
+
+// How far the client area lies inside the window on each side.
+RECT frameInsets(DWORD style, DWORD exStyle);
+
+// The hit-test code of a screen point for a window's frame, caption and client area.
+LRESULT nonClientHitTest(const Window& window, POINT screen);
+
+// Draws the frame and the caption of a top-level window into its buffer.
+void paintFrame(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& surface);
+
+}  // namespace vorn::user
