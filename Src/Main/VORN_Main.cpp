@@ -1,9 +1,10 @@
 // The launcher's entry point. Start reading at WinMain: one instance only, the modules started in
 // order, the configuration loaded by Main_Reload, then the message loop until the user leaves.
-// ToolWin_WndProc turns the toolbar window's messages into reloads.
+// ToolWin_WndProc turns the toolbar window's messages into reloads, docking and autohide.
 #include "VORN_Main.h"
 
 #include "VORN_Data.h"
+#include "VORN_ToolWin.h"
 
 HINSTANCE g_hInst = NULL;
 
@@ -11,9 +12,7 @@ HINSTANCE g_hInst = NULL;
 static HANDLE s_hMutex = NULL;
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
-    (void)hPrevInstance;
     (void)lpCmdLine;
-    (void)nCmdShow;
 
     s_hMutex = CreateMutexA(NULL, FALSE, "Vornbar_Mutex");
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
@@ -26,9 +25,13 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     if (!Data_Init()) {
         return 0;
     }
+    if (!ToolWin_Init(hPrevInstance, nCmdShow)) {
+        return 0;
+    }
     if (!Main_Reload(1)) {
         return 0;
     }
+    ToolWin_Show(nCmdShow);
 
     MSG msg;
     while (GetMessageA(&msg, NULL, 0, 0)) {
@@ -51,11 +54,24 @@ int Main_Reload(int initial) {
             return 0;
         }
     }
+    // At start-up the toolbar is docked before the boxes are filled; on a reload after them,
+    // so that a changed edge, autohide or topmost setting takes effect.
+    if (initial && !ToolWin_Dock()) {
+        return 0;
+    }
+    if (!initial && !ToolWin_Dock()) {
+        return 0;
+    }
     return 1;
 }
 
 LRESULT CALLBACK ToolWin_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_NCHITTEST:
+            return ToolWin_NcHitTest(hwnd, (SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam));
+        case WM_ACTIVATE: ToolWin_Activate(hwnd, LOWORD(wParam), lParam, HIWORD(wParam)); return 0;
+        case WM_TIMER: ToolWin_Timer(hwnd, wParam); return 0;
+        case WM_VORN_APPBAR: ToolWin_AppBarCallback(hwnd, (UINT)wParam, lParam); return 0;
         case WM_VORN_RELOAD: Main_Reload(0); return 0;
         case WM_VORN_RESERVED: return 0;
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -1,5 +1,8 @@
 // The launcher as a process on the headless host: its transcript, its exit code, the single
 // instance across processes.
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -89,13 +92,75 @@ TEST_F(LauncherProcessTest, SecondCopyExitsAtOnceWithoutAnyEffect) {
 
 TEST_F(LauncherProcessTest, FirstStartCopiesTheBasicFileAndRunsUntilTheSessionEnds) {
     sample().write(dir.path() / "VORNBasic.Cfg");
-    auto result = launch("screen 800 600\nwait 2000\n");
+    auto result = launch("screen 800 600\ntaskbar bottom 28\nwait 2000\n");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(dir.read("VORNData.Cfg"), dir.read("VORNBasic.Cfg"));
     std::vector<std::string> lines = transcript();
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "{\"ev\":\"start\",\"host\":\"headless\",\"width\":800,\"height\":600}",
-                         "{\"ev\":\"exit\",\"code\":0}"}));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(),
+              "{\"ev\":\"start\",\"host\":\"headless\",\"width\":800,\"height\":600}");
+    EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
+    // The sample's bar: 0.125 of the screen at the right edge, above the taskbar.
+    auto has = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(
+        has("{\"ev\":\"appbar\",\"msg\":\"ABM_SETPOS\",\"edge\":2,\"rect\":[700,0,800,572]}"));
+    EXPECT_TRUE(has("{\"ev\":\"window\",\"op\":\"show\",\"class\":\"VORNToolWin\""));
+    EXPECT_FALSE(has("messagebox"));
+}
+
+TEST_F(LauncherProcessTest, ReloadPostedByAnotherProcessMovesTheToolbar) {
+    sample().write(dir.path() / "VORNData.Cfg");
+    dir.write("script.txt", "screen 1024 768\nwaitpost 20000\nwait 10\n");
+    vorn::test::ChildProcess launcher = vorn::test::startProcess(
+        {VORNBAR_EXE}, {{"VORN_HOST", "headless"},
+                        {"VORN_SCRIPT", (dir.path() / "script.txt").string()},
+                        {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
+
+    // The toolbar's handle, in decimal, from its creation in the transcript.
+    std::string hwnd;
+    for (int tries = 0; tries < 2000 && hwnd.empty(); ++tries) {
+        for (const std::string& line : transcript()) {
+            size_t at = line.find("\"class\":\"VORNToolWin\"");
+            size_t key = line.find("\"hwnd\":");
+            if (at != std::string::npos && key != std::string::npos &&
+                line.find("\"show\"") == std::string::npos) {
+                hwnd = line.substr(key + 7, line.find('}', key) - key - 7);
+            }
+        }
+        usleep(10000);
+    }
+    ASSERT_FALSE(hwnd.empty()) << "no toolbar in the transcript";
+    std::string shown;
+    for (int tries = 0; tries < 2000 && shown.empty(); ++tries) {
+        for (const std::string& line : transcript()) {
+            if (line.find("\"op\":\"show\"") != std::string::npos) shown = line;
+        }
+        usleep(10000);
+    }
+    ASSERT_FALSE(shown.empty()) << "the toolbar never came up";
+
+    DataFile left = sample();
+    left.header.barFlags = vorn::datafile::kEdgeLeft;
+    left.write(dir.path() / "VORNData.Cfg");
+    auto posted = vorn::test::runProcess({VORNPOST_EXE, hwnd, "0x401"});
+    EXPECT_EQ(posted.exitCode, 0) << posted.output;
+    auto refused = vorn::test::runProcess({VORNPOST_EXE, hwnd, "0x10"});
+    EXPECT_EQ(refused.exitCode, 1) << "WM_CLOSE is not taken from outside";
+
+    auto result = vorn::test::waitProcess(launcher);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> lines = transcript();
+    bool leftAfterPost = false;
+    for (const std::string& line : lines) {
+        leftAfterPost = leftAfterPost ||
+                        line.find("{\"ev\":\"appbar\",\"msg\":\"ABM_SETPOS\",\"edge\":0,") == 0;
+    }
+    EXPECT_TRUE(leftAfterPost) << "the reload docked the toolbar at the left edge";
+    EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
 }
 
 TEST_F(LauncherProcessTest, BrokenScriptStopsBeforeTheStart) {

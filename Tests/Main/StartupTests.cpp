@@ -7,6 +7,7 @@
 #include "Platform/Win32.h"
 #include "VORN_Data.h"
 #include "VORN_Main.h"
+#include "VORN_ToolWin.h"
 
 namespace {
 
@@ -30,14 +31,11 @@ protected:
         return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, SW_SHOWDEFAULT);
     }
 
-    // A window of the toolbar's class, without the toolbar's boxes.
+    // The toolbar as WinMain makes it, before the first load.
     static HWND makeToolbarWindow() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ToolWin_WndProc;
-        wc.lpszClassName = "VORNToolWin";
-        EXPECT_NE(RegisterClassA(&wc), 0);
-        return CreateWindowExA(0, "VORNToolWin", "VORNToolWin", WS_POPUP, 0, 0, 10, 10, nullptr,
-                               nullptr, nullptr, nullptr);
+        g_hInst = reinterpret_cast<HINSTANCE>(0x400000);
+        EXPECT_EQ(ToolWin_Init(nullptr, SW_SHOWDEFAULT), 1);
+        return g_hToolWin;
     }
 };
 
@@ -78,6 +76,7 @@ TEST_F(StartupTest, FirstStartMakesTheDataFileFromTheBasicFile) {
 TEST_F(StartupTest, FailedReloadLeavesTheModelEmpty) {
     sample("Office").write(dir.path() / "VORNData.Cfg");
     ASSERT_EQ(Data_Init(), 1);
+    ASSERT_NE(makeToolbarWindow(), nullptr);
     ASSERT_EQ(Main_Reload(1), 1);
     ASSERT_EQ(g_DataHeader.categoryCount, 1u);
 
@@ -102,9 +101,9 @@ TEST_F(StartupTest, FailedReloadLeavesTheModelEmpty) {
 TEST_F(StartupTest, ToolbarWindowReloadsOnTheFirstPrivateMessageAndIgnoresTheSecond) {
     sample("Office").write(dir.path() / "VORNData.Cfg");
     ASSERT_EQ(Data_Init(), 1);
-    ASSERT_EQ(Main_Reload(1), 1);
     HWND toolbar = makeToolbarWindow();
     ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(Main_Reload(1), 1);
 
     sample("Games").write(dir.path() / "VORNData.Cfg");
     EXPECT_EQ(SendMessageA(toolbar, WM_USER + 2, 0, 0), 0);
