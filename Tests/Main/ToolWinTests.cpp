@@ -267,46 +267,64 @@ TEST_F(ToolbarTest, SlideLastsTwoSecondsPerMaximisedWidthAndEffectsAlternate) {
 TEST_F(ToolbarTest, UnhidesOnlyAfterResting500MsOnTheStrip) {
     start(
         "screen 1024 768\ntaskbar bottom 28 autohide\n"
-        "click 100 100\nwait 2000\n"  // another program is active: the toolbar hides
-        "move 1023 300\nwait 400\nmove 1023 320\nwait 400\n"  // passing: restarted
-        "move 500 300\nwait 600\n"    // gone before the delay ends: stays hidden
-        "move 1023 300\nwait 600\n",  // rests: unhides
+        "click 100 100\nwait 2000\n"                          // another program: it hides
+        "move 1023 300\nwait 400\nmove 1023 320\nwait 400\n"  // passing along the strip
+        "move 500 300\nwait 600\n"                            // gone before the delay ends
+        "move 1023 310\nwait 1000\n",                         // resting: it comes back
         vorn::datafile::kAutoHide);
-    std::vector<std::pair<DWORD, bool>> states;
-    SetTimer(nullptr, 0, 100, nullptr);
+    struct Sample {
+        DWORD tick;
+        POINT cursor;
+        bool hidden;
+    };
+    std::vector<Sample> samples;
+    SetTimer(nullptr, 0, 50, nullptr);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0)) {
         if (msg.message == WM_TIMER && msg.hwnd == nullptr) {
-            states.push_back({GetTickCount(), g_ToolWinHidden != 0});
+            POINT p;
+            GetCursorPos(&p);
+            samples.push_back({GetTickCount(), p, g_ToolWinHidden != 0});
         }
         DispatchMessageA(&msg);
     }
-    ASSERT_FALSE(states.empty());
-    EXPECT_FALSE(states.back().second) << "shown at the end";
-    // Hidden during the passes over the strip.
-    int hiddenSamples = 0;
-    for (auto [tick, hidden] : states) hiddenSamples += hidden;
-    EXPECT_GT(hiddenSamples, 10);
+    // From the first hide until it has rested on the strip for 500 ms, it stays hidden.
+    auto firstHidden =
+        std::find_if(samples.begin(), samples.end(), [](auto& s) { return s.hidden; });
+    ASSERT_NE(firstHidden, samples.end());
+    auto rest = std::find_if(firstHidden, samples.end(), [](auto& s) { return s.cursor.y == 310; });
+    ASSERT_NE(rest, samples.end());
+    for (auto it = firstHidden; it != samples.end() && it->tick < rest->tick + 450; ++it) {
+        EXPECT_TRUE(it->hidden) << "shown at tick " << it->tick - samples.front().tick;
+    }
+    EXPECT_FALSE(samples.back().hidden) << "shown after resting on the strip";
 }
 
-TEST_F(ToolbarTest, NoHideWhileADialogOfTheToolbarIsInFront) {
+// A dialog of the toolbar in front keeps it from hiding; a window of another owner does not.
+class ToolbarDialogTest : public ToolbarTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ToolbarDialogTest, LeaveCheckHidesOnlyForAnotherForegroundWindow) {
+    bool ownedByToolbar = GetParam();
     start("screen 1024 768\nwait 100\nmove 100 100\nwait 3000\n", vorn::datafile::kAutoHide);
-    // Shown and active, with the leave check running after an unhide.
-    SetForegroundWindow(g_hToolWin);
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "OwnedDialog";
     RegisterClassA(&wc);
-    HWND dialog = CreateWindowExA(0, "OwnedDialog", "Shut down", WS_POPUP | WS_CAPTION, 300, 300,
-                                  200, 100, g_hToolWin, nullptr, nullptr, nullptr);
+    HWND dialog =
+        CreateWindowExA(0, "OwnedDialog", "Shut down", WS_POPUP | WS_CAPTION, 300, 300, 200, 100,
+                        ownedByToolbar ? g_hToolWin : nullptr, nullptr, nullptr, nullptr);
     ShowWindow(dialog, SW_SHOW);
     ASSERT_EQ(GetForegroundWindow(), dialog);
-    // The leave check starts with an unhide; make one.
+    // The leave check runs from the first unhide on.
     ToolWin_Hide();
     ToolWin_Unhide();
+    ASSERT_FALSE(g_ToolWinHidden);
     runLoop();
-    EXPECT_FALSE(g_ToolWinHidden);
+    EXPECT_EQ(g_ToolWinHidden != 0, !ownedByToolbar);
 }
+
+INSTANTIATE_TEST_SUITE_P(Owners, ToolbarDialogTest, ::testing::Bool(),
+                         [](const auto& testInfo) { return testInfo.param ? "Owned" : "Unowned"; });
 
 TEST_F(ToolbarTest, FullScreenAppSendsTheToolbarDownWhenTheTaskbarIsNotOnTop) {
     start(
