@@ -1,7 +1,8 @@
 #!/bin/sh
-# Installs what is needed, builds the launcher and runs it from the run directory.
-# Until the X11 display host exists the launcher runs on the headless host; its transcript,
-# one recorded effect per line, is printed at the end.
+# Installs what is needed, builds the launcher and runs it from the run directory on $DISPLAY.
+# Without a display it starts a virtual one (Xvfb) with an EWMH window manager (openbox), runs
+# the launcher there for a few seconds, saves build/run/screenshot.png and stops.
+# VORN_RUN_SECONDS sets how long the virtual display runs (default 5).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -9,14 +10,43 @@ scripts/install-deps.sh
 scripts/build.sh release
 
 run=build/run
-mkdir -p "$run"
 cd "$run"
-script="${VORN_SCRIPT:-}"
-if [ -z "$script" ]; then
-    script=$(mktemp)
-    printf 'screen 1024 768\nwait 1000\n' > "$script"
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec ../vornbar
 fi
-status=0
-VORN_HOST=headless VORN_SCRIPT="$script" VORN_TRANSCRIPT=transcript.jsonl ../vornbar || status=$?
-cat transcript.jsonl
-exit $status
+
+# The first free display number from 99 on: no socket and no lock file.
+number=99
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+done
+export DISPLAY=":$number"
+
+pids=""
+stop() {
+    # Only what this script started, newest first.
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    for pid in $pids; do wait "$pid" 2>/dev/null || true; done
+}
+trap stop EXIT INT TERM
+
+Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >xvfb.log 2>&1 &
+pids="$!"
+tries=0
+until xdpyinfo >/dev/null 2>&1; do
+    tries=$((tries + 1))
+    if [ "$tries" -gt 100 ]; then
+        echo "run.sh: Xvfb did not come up on $DISPLAY (see $run/xvfb.log)" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+openbox >openbox.log 2>&1 &
+pids="$! $pids"
+sleep 1
+VORN_TRANSCRIPT=transcript.jsonl ../vornbar &
+pids="$! $pids"
+sleep "${VORN_RUN_SECONDS:-5}"
+xwd -root -silent | convert xwd:- screenshot.png
+echo "run.sh: the launcher ran on the virtual display $DISPLAY; screenshot: $run/screenshot.png"

@@ -3,7 +3,11 @@
 // ToolWin_WndProc turns the toolbar window's messages into reloads, docking and autohide.
 #include "VORN_Main.h"
 
+#include "VORN_AppButton.h"
+#include "VORN_Button.h"
+#include "VORN_CategoryButton.h"
 #include "VORN_Data.h"
+#include "VORN_GlobalButton.h"
 #include "VORN_ToolWin.h"
 
 HINSTANCE g_hInst = NULL;
@@ -26,6 +30,18 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         return 0;
     }
     if (!ToolWin_Init(hPrevInstance, nCmdShow)) {
+        return 0;
+    }
+    if (!Button_Init(hInstance)) {
+        return 0;
+    }
+    if (!CategoryButton_Init()) {
+        return 0;
+    }
+    if (!AppButton_Init()) {
+        return 0;
+    }
+    if (!GlobalButton_Init()) {
         return 0;
     }
     if (!Main_Reload(1)) {
@@ -59,6 +75,10 @@ int Main_Reload(int initial) {
     if (initial && !ToolWin_Dock()) {
         return 0;
     }
+    if (!AppButton_Rebuild() || !CategoryButton_Rebuild() || !GlobalButton_Rebuild()) {
+        return 0;
+    }
+    CategoryButton_Select(0);
     if (!initial && !ToolWin_Dock()) {
         return 0;
     }

@@ -8,7 +8,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "VORN_AppButton.h"
+#include "VORN_CategoryButton.h"
 #include "VORN_Error.h"
+#include "VORN_GlobalButton.h"
 #include "VORN_Main.h"
 #include "VORN_Sound.h"
 
@@ -314,14 +317,19 @@ static const AreaFractions* ToolWin_Fractions(int box) {
     return ToolWin_MutableFractions(box);
 }
 
-// Records the area a box is given; the box modules move their windows there as they come.
+// Records the area a box is given and has the box's module move it there.
 static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height) {
     BoxArea* a = &s_BoxArea[box];
     a->x = x;
     a->y = y;
     a->width = width;
     a->height = height;
-    return 1;
+    switch (box) {
+        case TOOLWIN_BOX_APP: return AppButton_Resize(x, y, width, height);
+        case TOOLWIN_BOX_CATEGORY: return CategoryButton_Resize(x, y, width, height);
+        case TOOLWIN_BOX_GLOBAL: return GlobalButton_Resize(x, y, width, height);
+        default: return 1;
+    }
 }
 
 // --- Frame border drag -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "VORN_Data.h"
 #include "VORN_Main.h"
 #include "VORN_ToolWin.h"
+#include "LauncherModules.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using vorn::datafile::DataFile;
 
 class StartupTest : public vorn::test::HeadlessTest {
 protected:
-    void TearDown() override { Data_Free(); }
+    void TearDown() override { vorn::test::stopLauncherModules(); }
 
     static DataFile sample(const char* categoryName) {
         DataFile file;
@@ -31,10 +32,9 @@ protected:
         return WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, SW_SHOWDEFAULT);
     }
 
-    // The toolbar as WinMain makes it, before the first load.
+    // The modules as WinMain starts them, before the first load.
     static HWND makeToolbarWindow() {
-        g_hInst = reinterpret_cast<HINSTANCE>(0x400000);
-        EXPECT_EQ(ToolWin_Init(nullptr, SW_SHOWDEFAULT), 1);
+        vorn::test::startLauncherModules();
         return g_hToolWin;
     }
 };

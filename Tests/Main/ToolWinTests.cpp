@@ -11,6 +11,7 @@
 #include "VORN_Data.h"
 #include "VORN_Main.h"
 #include "VORN_ToolWin.h"
+#include "LauncherModules.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -39,17 +40,14 @@ protected:
     void start(const std::string& script, std::uint32_t barFlags = 0, float width = 0.2f) {
         session = std::make_unique<vorn::test::HeadlessSession>(script);
         sampleFile(barFlags, width).write(dir.path() / "VORNData.Cfg");
-        g_hInst = reinterpret_cast<HINSTANCE>(0x400000);
-        ASSERT_EQ(Data_Init(), 1);
-        ASSERT_EQ(Data_Load(), 1);
-        ASSERT_EQ(ToolWin_Init(nullptr, SW_SHOWDEFAULT), 1);
-        ASSERT_EQ(ToolWin_Dock(), 1);
+        vorn::test::startLauncherModules();
+        ASSERT_EQ(Main_Reload(1), 1);
         ToolWin_Show(SW_SHOWDEFAULT);
     }
 
     void TearDown() override {
+        vorn::test::stopLauncherModules();
         session.reset();
-        Data_Free();
     }
 
     RECT windowRect() const {

@@ -1,4 +1,4 @@
-// SHELL32: the shell link object and application desktop toolbars.
+// SHELL32: the shell link object, application desktop toolbars, file icons and starting files.
 #pragma once
 
 #include "Com.h"
@@ -124,3 +124,93 @@ static_assert(sizeof(APPBARDATA) == (sizeof(void*) == 4 ? 36 : 48));
 #define ABN_WINDOWARRANGE 0x0000003
 
 UINT_PTR WINAPI SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData);
+
+// File information: the shell's icon of a file.
+struct SHFILEINFOA {
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    CHAR szDisplayName[MAX_PATH];
+    CHAR szTypeName[80];
+};
+static_assert(sizeof(SHFILEINFOA) == (sizeof(void*) == 4 ? 352 : 360));
+
+#define SHGFI_LARGEICON 0x00000000
+#define SHGFI_SMALLICON 0x00000001
+#define SHGFI_OPENICON 0x00000002
+#define SHGFI_SHELLICONSIZE 0x00000004
+#define SHGFI_PIDL 0x00000008
+#define SHGFI_USEFILEATTRIBUTES 0x00000010
+#define SHGFI_ADDOVERLAYS 0x00000020
+#define SHGFI_OVERLAYINDEX 0x00000040
+#define SHGFI_ICON 0x00000100
+#define SHGFI_DISPLAYNAME 0x00000200
+#define SHGFI_TYPENAME 0x00000400
+#define SHGFI_ATTRIBUTES 0x00000800
+#define SHGFI_ICONLOCATION 0x00001000
+#define SHGFI_EXETYPE 0x00002000
+#define SHGFI_SYSICONINDEX 0x00004000
+#define SHGFI_LINKOVERLAY 0x00008000
+#define SHGFI_SELECTED 0x00010000
+#define SHGFI_ATTR_SPECIFIED 0x00020000
+
+DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi,
+                                UINT cbFileInfo, UINT uFlags);
+
+// Starting a file with its default action.
+struct SHELLEXECUTEINFOA {
+    DWORD cbSize;
+    ULONG fMask;
+    HWND hwnd;
+    LPCSTR lpVerb;
+    LPCSTR lpFile;
+    LPCSTR lpParameters;
+    LPCSTR lpDirectory;
+    int nShow;
+    HINSTANCE hInstApp;
+    void* lpIDList;
+    LPCSTR lpClass;
+    HKEY hkeyClass;
+    DWORD dwHotKey;
+    union {
+        HANDLE hIcon;
+        HANDLE hMonitor;
+    };
+    HANDLE hProcess;
+};
+using LPSHELLEXECUTEINFOA = SHELLEXECUTEINFOA*;
+static_assert(sizeof(SHELLEXECUTEINFOA) == (sizeof(void*) == 4 ? 60 : 112));
+
+#define SEE_MASK_DEFAULT 0x00000000
+#define SEE_MASK_CLASSNAME 0x00000001
+#define SEE_MASK_CLASSKEY 0x00000003
+#define SEE_MASK_IDLIST 0x00000004
+#define SEE_MASK_INVOKEIDLIST 0x0000000C
+#define SEE_MASK_ICON 0x00000010
+#define SEE_MASK_HOTKEY 0x00000020
+#define SEE_MASK_NOCLOSEPROCESS 0x00000040
+#define SEE_MASK_CONNECTNETDRV 0x00000080
+#define SEE_MASK_NOASYNC 0x00000100
+#define SEE_MASK_FLAG_DDEWAIT 0x00000100
+#define SEE_MASK_DOENVSUBST 0x00000200
+#define SEE_MASK_FLAG_NO_UI 0x00000400
+#define SEE_MASK_UNICODE 0x00004000
+#define SEE_MASK_NO_CONSOLE 0x00008000
+#define SEE_MASK_ASYNCOK 0x00100000
+
+// hInstApp on failure (above 32 on success).
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_SHARE 26
+#define SE_ERR_ASSOCINCOMPLETE 27
+#define SE_ERR_DDETIMEOUT 28
+#define SE_ERR_DDEFAIL 29
+#define SE_ERR_DDEBUSY 30
+#define SE_ERR_NOASSOC 31
+#define SE_ERR_DLLNOTFOUND 32
+
+BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* pExecInfo);
+HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
+                               LPCSTR lpDirectory, INT nShowCmd);

@@ -6,4 +6,8 @@ namespace vorn::gdi {
 
 void resetGdiForTests();
 
+// How many GetTextExtentPoint32A and GetTextExtentExPointA calls were made so far, so that a
+// test can show that painting measures nothing.
+unsigned long textMeasureCount();
+
 }  // namespace vorn::gdi

@@ -2,11 +2,14 @@
 #include <cstring>
 
 #include "../Api/Kernel.h"
+#include "GdiReset.h"
 #include "TextRun.h"
 
 using vorn::gdi::DeviceContext;
 
 namespace {
+
+unsigned long g_measureCalls = 0;
 
 DeviceContext* lookup(HDC hdc) {
     DeviceContext* dc = vorn::gdi::findDc(hdc);
@@ -24,6 +27,10 @@ bool validText(LPCSTR text, int count) {
 
 }  // namespace
 
+unsigned long vorn::gdi::textMeasureCount() {
+    return g_measureCalls;
+}
+
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
     DeviceContext* dc = lookup(hdc);
     if (dc == nullptr || !validText(text, count)) return FALSE;
@@ -33,6 +40,7 @@ BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
 }
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
+    ++g_measureCalls;
     DeviceContext* dc = lookup(hdc);
     if (dc == nullptr || size == nullptr || !validText(text, count)) return FALSE;
     vorn::gdi::FontFace& face = vorn::gdi::selectedFace(*dc);
@@ -43,6 +51,7 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) 
 
 BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int maxExtent, LPINT fit,
                                   LPINT dx, LPSIZE size) {
+    ++g_measureCalls;
     DeviceContext* dc = lookup(hdc);
     if (dc == nullptr || size == nullptr || !validText(text, count)) return FALSE;
     vorn::gdi::FontFace& face = vorn::gdi::selectedFace(*dc);

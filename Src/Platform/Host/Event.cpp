@@ -2,6 +2,7 @@
 #include "Event.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace vorn::host {
 
@@ -24,6 +25,17 @@ void appendValue(std::string& out, const Event::Value& value) {
         out += std::to_string(*number);
     } else if (const auto* text = std::get_if<std::string>(&value)) {
         out += jsonQuote(*text);
+    } else if (const auto* texts = std::get_if<std::vector<std::string>>(&value)) {
+        out += '[';
+        for (const std::string& item : *texts) {
+            out += jsonQuote(item);
+            out += ',';
+        }
+        if (texts->empty()) {
+            out += ']';
+        } else {
+            out.back() = ']';
+        }
     } else {
         const RECT& r = std::get<RECT>(value);
         out += '[';
@@ -77,6 +89,11 @@ Event& Event::add(std::string_view key, const RECT& rect) {
     return *this;
 }
 
+Event& Event::add(std::string_view key, std::vector<std::string> texts) {
+    fields_.push_back({std::string(key), std::move(texts)});
+    return *this;
+}
+
 const Event::Field* Event::find(std::string_view key) const {
     for (const Field& field : fields_) {
         if (field.key == key) {
@@ -102,6 +119,15 @@ std::int64_t Event::num(std::string_view key) const {
     }
     const auto* number = std::get_if<std::int64_t>(&field->value);
     return number ? *number : 0;
+}
+
+std::vector<std::string> Event::texts(std::string_view key) const {
+    const Field* field = find(key);
+    if (field == nullptr) {
+        return {};
+    }
+    const auto* texts = std::get_if<std::vector<std::string>>(&field->value);
+    return texts ? *texts : std::vector<std::string>();
 }
 
 std::string Event::toJson() const {

@@ -14,7 +14,7 @@ namespace vorn::host {
 
 class Event {
 public:
-    using Value = std::variant<std::int64_t, std::string, RECT>;
+    using Value = std::variant<std::int64_t, std::string, RECT, std::vector<std::string>>;
     struct Field {
         std::string key;
         Value value;
@@ -28,12 +28,14 @@ public:
         return add(key, std::string_view(value));
     }
     Event& add(std::string_view key, const RECT& rect);
+    Event& add(std::string_view key, std::vector<std::string> texts);  // a JSON array
 
     const std::string& ev() const { return ev_; }
     const std::vector<Field>& fields() const { return fields_; }
     const Field* find(std::string_view key) const;
-    std::string str(std::string_view key) const;   // "" when absent or not text
-    std::int64_t num(std::string_view key) const;  // 0 when absent or not a number
+    std::string str(std::string_view key) const;                 // "" when absent or not text
+    std::int64_t num(std::string_view key) const;                // 0 when absent or not a number
+    std::vector<std::string> texts(std::string_view key) const;  // empty when absent
 
     std::string toJson() const;
 

@@ -11,6 +11,7 @@
 
 #include "Headless/HeadlessHost.h"
 #include "Linux/PulseSoundOutput.h"
+#include "Linux/X11Host.h"
 
 namespace vorn::host {
 
@@ -46,12 +47,42 @@ void install(std::unique_ptr<Host> host) {
     hostSlot() = std::move(host);
 }
 
+namespace {
+
+// The display host, on $DISPLAY.
+bool installX11() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        std::fprintf(stderr,
+                     "%s: no X display: set DISPLAY to the display to run on, or run with "
+                     "VORN_HOST=headless\n",
+                     program_invocation_short_name);
+        return false;
+    }
+    X11HostOptions options;
+    if (const char* transcript = std::getenv("VORN_TRANSCRIPT"); transcript && *transcript) {
+        options.transcriptPath = transcript;
+    }
+    std::string error;
+    std::unique_ptr<Host> host = createX11Host(options, error);
+    if (!host) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+        return false;
+    }
+    install(std::move(host));
+    return true;
+}
+
+}  // namespace
+
 bool installFromEnvironment() {
     const char* kind = std::getenv("VORN_HOST");
-    if (kind == nullptr || std::string_view(kind) != "headless") {
-        std::fprintf(stderr,
-                     "%s: the X11 display host is not built yet; run with VORN_HOST=headless\n",
-                     program_invocation_short_name);
+    if (kind == nullptr || *kind == '\0' || std::string_view(kind) == "x11") {
+        return installX11();
+    }
+    if (std::string_view(kind) != "headless") {
+        std::fprintf(stderr, "%s: VORN_HOST=%s: the hosts are x11 and headless\n",
+                     program_invocation_short_name, kind);
         return false;
     }
     HeadlessOptions options{.endProcessWhenIdle = true, .keepEvents = false};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../Api/Types.h"
 #include "Desktop.h"
@@ -17,6 +18,20 @@
 namespace vorn::host {
 
 enum class MouseAction { Move, Press, Release };
+
+// What happened to a top-level window, as the layer records it.
+enum class WindowChange { Create, Show, Hide, Move, Destroy };
+
+// What a display host needs to know of a top-level window to stand it on the desktop.
+struct TopLevelWindow {
+    HWND handle = nullptr;
+    HWND owner = nullptr;
+    RECT rect{};  // screen coordinates, frame included
+    std::string_view className;
+    std::string_view title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+};
 
 // A top-level window's pixels as the layer draws them: 0x00RRGGBB, rows top to bottom.
 struct PixelView {
@@ -44,6 +59,34 @@ public:
     virtual bool screenshot(const std::string& path) = 0;
 };
 
+// What starting a file came to: ERROR_SUCCESS and what was started, or a Win32 error code.
+struct LaunchOutcome {
+    DWORD error = 0;
+    std::vector<std::string> argv;  // as far as the host knows it
+    int pid = 0;                    // 0 when nothing was started (headless) or it is not known
+};
+
+// The desktop's file services: content types, the icon theme and starting programs. The layer
+// decides what a file is and how to start it; this is what only the desktop knows.
+class DesktopShell {
+public:
+    virtual ~DesktopShell() = default;
+    // The content type of a file ("text/plain") from its name and first bytes.
+    virtual std::string contentType(const std::string& path) = 0;
+    // The icon names of a content type, the most specific first.
+    virtual std::vector<std::string> contentTypeIcons(const std::string& type) = 0;
+    // The user's icon theme; "" when none is chosen.
+    virtual std::string iconTheme() = 0;
+    // Starts argv (never through a shell) in folder ("" for ours).
+    virtual LaunchOutcome start(const std::vector<std::string>& argv,
+                                const std::string& folder) = 0;
+    // Opens an absolute path or a URI with the default application for its content type.
+    virtual LaunchOutcome open(const std::string& target, const std::string& contentType) = 0;
+};
+
+// The desktop's own services through GIO, for a host on a real desktop.
+DesktopShell& gioDesktopShell();
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -63,6 +106,9 @@ public:
     // A window was moved or painted; a virtual clock moves on by a frame.
     virtual void frameElapsed() = 0;
 
+    // A top-level window was created, shown, hidden, moved or destroyed.
+    virtual void windowChanged(WindowChange change, const TopLevelWindow& window) = 0;
+
     // A top-level window's pixels changed within dirty (window coordinates): show them.
     virtual void present(HWND window, const PixelView& pixels, const RECT& dirty) = 0;
 
@@ -75,6 +121,8 @@ public:
 
     // Records an outside effect (transcript).
     virtual void record(const Event& event) = 0;
+
+    virtual DesktopShell& shell() { return gioDesktopShell(); }
 };
 
 // The current host. Created on first use as a quiet headless host unless one was installed.

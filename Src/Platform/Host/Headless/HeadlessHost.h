@@ -10,6 +10,7 @@
 #include "../Host.h"
 #include "../TranscriptFile.h"
 #include "HeadlessDesktop.h"
+#include "HeadlessShell.h"
 #include "Script.h"
 
 namespace vorn::host {
@@ -35,11 +36,14 @@ public:
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     void frameElapsed() override { tick_ += kFrameMs; }
+    // The record of effects already tells of windows; there is no display to keep in step.
+    void windowChanged(WindowChange, const TopLevelWindow&) override {}
     // Nothing to show: a screenshot step reads the windows' buffers instead.
     void present(HWND, const PixelView&, const RECT&) override {}
     bool endsProcessWhenIdle() const override { return options_.endProcessWhenIdle; }
     void record(const Event& event) override;
     bool playSound(const SoundClip& clip) override;
+    DesktopShell& shell() override { return shell_; }
 
     const std::vector<Event>& events() const { return events_; }
 
@@ -55,6 +59,7 @@ private:
     HeadlessOptions options_;
     Script script_;
     HeadlessDesktop desktop_;
+    HeadlessShell shell_;
     size_t next_ = 0;
     std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
     std::optional<DWORD> waitUntil_;

@@ -1,0 +1,142 @@
+// The desktop's file services through GIO: its content type guesses and icons, the icon theme
+// from GSettings, default applications, and programs started without a shell.
+#include <gio/gio.h>
+
+#include <fstream>
+
+#include "../../Api/Kernel.h"
+#include "../../Shell/XdgDirs.h"
+#include "../Host.h"
+
+namespace vorn::host {
+
+namespace {
+
+constexpr DWORD kBadExeFormat = 193;
+
+DWORD errorFromSpawn(const GError* error) {
+    if (error->domain != G_SPAWN_ERROR) return ERROR_GEN_FAILURE;
+    switch (error->code) {
+        case G_SPAWN_ERROR_NOENT: return ERROR_FILE_NOT_FOUND;
+        case G_SPAWN_ERROR_ACCES:
+        case G_SPAWN_ERROR_PERM: return ERROR_ACCESS_DENIED;
+        case G_SPAWN_ERROR_NOEXEC: return kBadExeFormat;
+        case G_SPAWN_ERROR_NOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case G_SPAWN_ERROR_CHDIR: return ERROR_PATH_NOT_FOUND;
+        default: return ERROR_GEN_FAILURE;
+    }
+}
+
+bool isUri(const std::string& target) {
+    return !target.empty() && target.front() != '/' && target.find(':') != std::string::npos;
+}
+
+class GioDesktopShell : public DesktopShell {
+public:
+    std::string contentType(const std::string& path) override {
+        char head[4096];
+        std::ifstream in(path, std::ios::binary);
+        in.read(head, sizeof head);
+        auto count = static_cast<gsize>(in.gcount());
+        gchar* type = g_content_type_guess(path.c_str(), reinterpret_cast<const guchar*>(head),
+                                           count, nullptr);
+        gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
+        std::string result = mime ? mime : (type ? type : "application/octet-stream");
+        g_free(mime);
+        g_free(type);
+        return result;
+    }
+
+    std::vector<std::string> contentTypeIcons(const std::string& type) override {
+        std::vector<std::string> names;
+        gchar* gioType = g_content_type_from_mime_type(type.c_str());
+        GIcon* icon = g_content_type_get_icon(gioType ? gioType : type.c_str());
+        g_free(gioType);
+        if (icon != nullptr && G_IS_THEMED_ICON(icon)) {
+            for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon));
+                 name && *name; ++name) {
+                names.emplace_back(*name);
+            }
+        }
+        if (icon != nullptr) g_object_unref(icon);
+        return names;
+    }
+
+    std::string iconTheme() override {
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        GSettingsSchema* schema =
+            source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.interface", TRUE)
+                   : nullptr;
+        std::string theme;
+        if (schema != nullptr && g_settings_schema_has_key(schema, "icon-theme")) {
+            GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+            gchar* name = g_settings_get_string(settings, "icon-theme");
+            theme = name ? name : "";
+            g_free(name);
+            g_object_unref(settings);
+        }
+        if (schema != nullptr) g_settings_schema_unref(schema);
+        return theme.empty() ? shell::settingsIconTheme() : theme;
+    }
+
+    LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override {
+        std::vector<gchar*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<gchar*>(arg.c_str()));
+        args.push_back(nullptr);
+        GPid pid = 0;
+        GError* error = nullptr;
+        // Without DO_NOT_REAP_CHILD GLib reaps the program itself: we never wait for it.
+        gboolean started =
+            g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(), nullptr,
+                          G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid, &error);
+        if (!started) {
+            DWORD code = errorFromSpawn(error);
+            g_error_free(error);
+            return {.error = code};
+        }
+        return {.error = ERROR_SUCCESS, .argv = argv, .pid = static_cast<int>(pid)};
+    }
+
+    LaunchOutcome open(const std::string& target, const std::string& type) override {
+        std::string uri = target;
+        if (!isUri(target)) {
+            gchar* fileUri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
+            if (fileUri == nullptr) return {.error = ERROR_INVALID_NAME};
+            uri = fileUri;
+            g_free(fileUri);
+        }
+        const std::string schemePrefix = "x-scheme-handler/";
+        GAppInfo* app =
+            type.compare(0, schemePrefix.size(), schemePrefix) == 0
+                ? g_app_info_get_default_for_uri_scheme(type.substr(schemePrefix.size()).c_str())
+                : nullptr;
+        if (app == nullptr) {
+            gchar* gioType = g_content_type_from_mime_type(type.c_str());
+            app = g_app_info_get_default_for_type(gioType ? gioType : type.c_str(), FALSE);
+            g_free(gioType);
+        }
+        if (app == nullptr) return {.error = ERROR_NO_ASSOCIATION};
+        GList uris{const_cast<gchar*>(uri.c_str()), nullptr, nullptr};
+        GError* error = nullptr;
+        gboolean launched = g_app_info_launch_uris(app, &uris, nullptr, &error);
+        LaunchOutcome outcome;
+        if (launched) {
+            const char* executable = g_app_info_get_executable(app);
+            outcome.argv = {executable ? executable : "", uri};
+        } else {
+            outcome.error = ERROR_GEN_FAILURE;
+            g_error_free(error);
+        }
+        g_object_unref(app);
+        return outcome;
+    }
+};
+
+}  // namespace
+
+DesktopShell& gioDesktopShell() {
+    static auto* shell = new GioDesktopShell();
+    return *shell;
+}
+
+}  // namespace vorn::host

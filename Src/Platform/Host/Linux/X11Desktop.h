@@ -1,0 +1,48 @@
+// The desktop as an EWMH window manager shows it: the root window is the screen, other
+// clients' struts are the foreign docks, other clients in _NET_WM_STATE_FULLSCREEN are the
+// full-screen windows, and our appbars' strips become struts on their X windows. There is no
+// taskbar of its own on X: a panel is one more client with struts.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "../Desktop.h"
+#include "X11Display.h"
+#include "X11Windows.h"
+
+namespace vorn::host {
+
+class X11Desktop : public Desktop {
+public:
+    X11Desktop(X11Display& display, X11Windows& windows);
+
+    RECT screenRect() override;
+    Taskbar taskbar() override;
+    std::vector<DockStrip> foreignStrips() override { return foreign_; }
+    bool fullScreenWindowOpen() override { return fullScreen_; }
+    void reserve(HWND window, const DockStrip& strip) override;
+    void release(HWND window) override;
+    // The screen less every strut, ours included, as the window manager computes
+    // _NET_WORKAREA; the property itself lags our own reservations by a round trip.
+    RECT workArea() override;
+
+    // A property of the root window changed: reads the other clients again and returns what
+    // changed, to be told to the desktop listener.
+    std::vector<DesktopChange> rootChanged(Atom property);
+    // The desktop as it stands at start, with no one told.
+    void scan();
+
+private:
+    std::vector<Window> otherClients();
+    std::vector<DockStrip> readStrips(const std::vector<Window>& clients);
+    bool readFullScreen(const std::vector<Window>& clients);
+
+    X11Display& display_;
+    X11Windows& windows_;
+    std::vector<DockStrip> foreign_;
+    bool fullScreen_ = false;
+    std::vector<std::pair<HWND, DockStrip>> ours_;
+};
+
+}  // namespace vorn::host

@@ -1,0 +1,51 @@
+// The Linux desktop host: our top-level windows as X windows under an EWMH window manager, X
+// input handed to the layer, the monotonic clock, and sound through the desktop's sound server.
+// Start reading at waitForEvents; X11Events.cpp turns each X event into the layer's input.
+#pragma once
+
+#include <memory>
+
+#include "../Host.h"
+#include "../TranscriptFile.h"
+#include "PulseSoundOutput.h"
+#include "X11Desktop.h"
+#include "X11Display.h"
+#include "X11Host.h"
+#include "X11Windows.h"
+
+namespace vorn::host {
+
+class X11Host : public Host {
+public:
+    X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& options);
+
+    std::string_view name() const override { return "x11"; }
+    DWORD tickCount() override;
+    SIZE screenSize() override { return SIZE{display_->width(), display_->height()}; }
+    Desktop& desktop() override { return desktop_; }
+    bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
+    // The clock is real: a frame takes its own time.
+    void frameElapsed() override {}
+    void windowChanged(WindowChange change, const TopLevelWindow& window) override {
+        windows_.changed(change, window);
+    }
+    void present(HWND window, const PixelView& pixels, const RECT& dirty) override {
+        windows_.present(window, pixels, dirty);
+    }
+    // A desktop session ends with the display, never because input ran out.
+    bool endsProcessWhenIdle() const override { return false; }
+    bool playSound(const SoundClip& clip) override;
+    void record(const Event& event) override { transcript_.write(event); }
+
+    // Hands one X event to the layer (X11Events.cpp).
+    void dispatch(XEvent& event, InputSink& sink);
+
+private:
+    std::unique_ptr<X11Display> display_;
+    X11Windows windows_;
+    X11Desktop desktop_;
+    PulseSoundOutput sound_;
+    TranscriptFile transcript_;
+};
+
+}  // namespace vorn::host

@@ -1,0 +1,162 @@
+#include "LaunchPlan.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+
+#include "../Api/Kernel.h"
+#include "../Kernel/DosPath.h"
+#include "../Kernel/ErrnoMap.h"
+#include "XdgDirs.h"
+
+namespace vorn::shell {
+
+namespace {
+
+// "is not a valid application": a broken desktop entry.
+constexpr DWORD kBadExeFormat = 193;
+constexpr const char* kTerminal = "x-terminal-emulator";
+
+// A URI's scheme: two or more letters before the colon, so that "C:\x" stays a path.
+std::string uriScheme(const std::string& file) {
+    size_t colon = file.find(':');
+    if (colon == std::string::npos || colon < 2) return "";
+    for (size_t i = 0; i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(file[i]);
+        if (!std::isalpha(c) &&
+            (i == 0 || (!std::isdigit(c) && c != '+' && c != '-' && c != '.'))) {
+            return "";
+        }
+    }
+    std::string scheme = file.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+bool endsWith(const std::string& text, const char* suffix) {
+    std::string_view end(suffix);
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+void planEntry(LaunchPlan& plan, const std::string& path, const std::vector<std::string>& files,
+               host::DesktopShell& shell) {
+    std::optional<DesktopEntry> entry = loadDesktopEntry(path);
+    if (entry && entry->type == "Link" && !entry->url.empty()) {
+        std::string scheme = uriScheme(entry->url);
+        plan.target = entry->url;
+        plan.contentType =
+            scheme.empty() ? shell.contentType(entry->url) : "x-scheme-handler/" + scheme;
+        return;
+    }
+    if (!entry || entry->type != "Application") {
+        plan.error = kBadExeFormat;
+        return;
+    }
+    if (plan.folder.empty() && !entry->path.empty()) plan.folder = entry->path;
+    plan.argv = entryArgv(*entry, path, files, plan.error, plan.subject);
+}
+
+}  // namespace
+
+std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string& entryPath,
+                                   const std::vector<std::string>& files, DWORD& error,
+                                   std::string& missing) {
+    std::optional<std::vector<std::string>> argv =
+        execArgv(entry.exec,
+                 {.files = files, .icon = entry.icon, .name = entry.name, .entryPath = entryPath});
+    if (!argv) {
+        error = kBadExeFormat;
+        return {};
+    }
+    for (const std::string& program : {entry.tryExec, argv->front()}) {
+        if (!program.empty() && findProgram(program).empty()) {
+            error = ERROR_FILE_NOT_FOUND;
+            missing = program;
+            return {};
+        }
+    }
+    if (entry.terminal) {
+        std::string terminal = findProgram(kTerminal);
+        if (terminal.empty()) {
+            error = ERROR_FILE_NOT_FOUND;
+            missing = kTerminal;
+            return {};
+        }
+        argv->insert(argv->begin(), {terminal, "-e"});
+    }
+    return *argv;
+}
+
+LaunchPlan planLaunch(const std::string& file, const std::string& params, const std::string& folder,
+                      host::DesktopShell& shell) {
+    LaunchPlan plan{.subject = file};
+    if (!folder.empty()) {
+        std::optional<std::string> linuxFolder = kernel::toLinuxPath(folder);
+        if (!linuxFolder) {
+            plan.error = ERROR_PATH_NOT_FOUND;
+            return plan;
+        }
+        plan.folder = *linuxFolder;
+    }
+    std::vector<std::string> extra;
+    if (!params.empty()) {
+        std::optional<std::vector<std::string>> split = splitExec(params);
+        if (!split) {
+            plan.error = ERROR_INVALID_PARAMETER;
+            return plan;
+        }
+        extra = std::move(*split);
+    }
+    if (std::string scheme = uriScheme(file); !scheme.empty()) {
+        plan.target = file;
+        plan.contentType = "x-scheme-handler/" + scheme;
+        return plan;
+    }
+    std::optional<std::string> mapped = kernel::toLinuxPath(file);
+    if (!mapped || mapped->empty()) {
+        plan.error = ERROR_PATH_NOT_FOUND;
+        return plan;
+    }
+    std::string path = *mapped;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        // A bare program name is looked for along the search path, as the Run box does.
+        std::string program = path.find('/') == std::string::npos ? findProgram(path) : "";
+        if (program.empty()) {
+            plan.error = err == ENOENT ? kernel::win32ErrorForMissingPath(path)
+                                       : kernel::win32ErrorFromErrnoForPath(err, path);
+            return plan;
+        }
+        path = program;
+        stat(path.c_str(), &st);
+    }
+    path = absolute(path);
+    if (S_ISDIR(st.st_mode)) {
+        plan.target = path;
+        plan.contentType = "inode/directory";
+    } else if (endsWith(path, ".desktop")) {
+        planEntry(plan, path, extra, shell);
+    } else if (access(path.c_str(), X_OK) == 0) {
+        plan.argv.push_back(path);
+        plan.argv.insert(plan.argv.end(), extra.begin(), extra.end());
+    } else if (access(path.c_str(), R_OK) != 0) {
+        plan.error = ERROR_ACCESS_DENIED;
+    } else {
+        plan.target = path;
+        plan.contentType = shell.contentType(path);
+    }
+    return plan;
+}
+
+}  // namespace vorn::shell

@@ -1,0 +1,34 @@
+// What starting a file means on a Linux desktop, decided before anything is started: a desktop
+// entry runs its Exec line, an executable runs itself, anything else (a document, a folder, a
+// URL) goes to the default application of its content type.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../Api/Types.h"
+#include "../Host/Host.h"
+#include "DesktopEntry.h"
+
+namespace vorn::shell {
+
+struct LaunchPlan {
+    DWORD error = 0;                // ERROR_SUCCESS, or why it cannot start
+    std::string subject;            // what a failure names: the file, or the program it needs
+    std::vector<std::string> argv;  // to start; empty when a default application opens target
+    std::string target;             // an absolute path or a URI
+    std::string contentType;
+    std::string folder;  // to start in; "" for ours
+};
+
+// file and folder are DOS-style as the caller gave them; params are split as an Exec line is.
+LaunchPlan planLaunch(const std::string& file, const std::string& params, const std::string& folder,
+                      host::DesktopShell& shell);
+
+// The argv of an application entry for files, the terminal in front when it asks for one;
+// empty, with error set, when the entry cannot start.
+std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string& entryPath,
+                                   const std::vector<std::string>& files, DWORD& error,
+                                   std::string& missing);
+
+}  // namespace vorn::shell

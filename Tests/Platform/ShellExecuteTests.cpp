@@ -1,0 +1,201 @@
+// ShellExecuteExA on the headless desktop: what would start for each kind of file, the Win32
+// errors and the shell's own box when nothing can, and the record of every attempt.
+#include <string>
+#include <vector>
+
+#include "Platform/Win32.h"
+#include "ShellTestDesktop.h"
+
+namespace {
+
+using Argv = std::vector<std::string>;
+
+class ShellExecuteTest : public vorn::test::ShellTest {
+protected:
+    BOOL launch(const std::string& file, ULONG mask = SEE_MASK_NOCLOSEPROCESS,
+                const char* params = nullptr) {
+        SHELLEXECUTEINFOA info{.cbSize = sizeof info,
+                               .fMask = mask,
+                               .lpFile = file.c_str(),
+                               .lpParameters = params,
+                               .nShow = SW_SHOWNORMAL};
+        BOOL started = ShellExecuteExA(&info);
+        error = started ? 0 : GetLastError();
+        if (started && (mask & SEE_MASK_NOCLOSEPROCESS)) {
+            EXPECT_NE(info.hProcess, nullptr);
+            EXPECT_TRUE(CloseHandle(info.hProcess));
+        } else {
+            EXPECT_EQ(info.hProcess, nullptr);
+        }
+        EXPECT_EQ(reinterpret_cast<INT_PTR>(info.hInstApp) > 32, started != FALSE);
+        return started;
+    }
+    vorn::host::Event lastRecord() {
+        auto records = session.events("shellexecute");
+        EXPECT_FALSE(records.empty());
+        return records.empty() ? vorn::host::Event("none") : records.back();
+    }
+    std::string entry(const std::string& name, const std::string& keys) {
+        return desktop.write(dir.path() / name,
+                             "[Desktop Entry]\nType=Application\nName=My App\n" + keys);
+    }
+    DWORD error = 0;
+};
+
+TEST_F(ShellExecuteTest, DesktopEntryExecLines) {
+    std::string tool = desktop.program(dir.path() / "bin/tool");
+    std::string file = (dir.path() / "app.desktop").string();
+    struct Case {
+        std::string exec;
+        Argv argv;  // empty: the entry is not valid
+    };
+    const Case cases[] = {
+        {tool, {tool}},
+        {tool + " %f %U --x", {tool, "--x"}},
+        {tool + " %i %c", {tool, "--icon", "tool-icon", "My App"}},
+        {tool + " %k", {tool, file}},
+        {tool + " 100%% --name=%c", {tool, "100%", "--name=My App"}},
+        {tool + " %d %D %n %N %v %m end", {tool, "end"}},
+        {tool + " \"two words\" \"a \\\\\"q\\\\\" b\" \"\\\\$HOME\"",
+         {tool, "two words", "a \"q\" b", "$HOME"}},
+        {tool + "   spaced   out", {tool, "spaced", "out"}},
+        {tool + " %z", {}},
+        {tool + " \"unterminated", {}},
+        {tool + " a|b", {}},
+        {"%f", {}},
+    };
+    for (const Case& c : cases) {
+        entry("app.desktop", "Exec=" + c.exec + "\nIcon=tool-icon\n");
+        BOOL started = launch(file, SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI);
+        EXPECT_EQ(started != FALSE, !c.argv.empty()) << c.exec;
+        vorn::host::Event record = lastRecord();
+        if (c.argv.empty()) {
+            EXPECT_EQ(record.num("result"), 193) << c.exec << ": not a valid application";
+        } else {
+            EXPECT_EQ(record.texts("argv"), c.argv) << c.exec;
+        }
+    }
+    EXPECT_TRUE(session.messageBoxes().empty());
+}
+
+TEST_F(ShellExecuteTest, DesktopEntryNeedsItsProgram) {
+    std::string terminal = desktop.program(dir.path() / "bin/x-terminal-emulator");
+    std::string tool = desktop.program(dir.path() / "bin/tool");
+    struct Case {
+        std::string keys;
+        DWORD error;
+        Argv argv;
+    };
+    const Case cases[] = {
+        {"Exec=" + tool + " -v\nTerminal=true\n", 0, {terminal, "-e", tool, "-v"}},
+        {"Exec=" + (dir.path() / "bin/absent").string() + "\n", ERROR_FILE_NOT_FOUND, {}},
+        {"Exec=" + tool + "\nTryExec=vorn-no-such-program\n", ERROR_FILE_NOT_FOUND, {}},
+        {"Name=No exec\n", 193, {}},
+    };
+    std::string path = (dir.path() / "bin").string();
+    std::string oldPath = std::getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    for (const Case& c : cases) {
+        std::string file = entry("app.desktop", c.keys);
+        launch(file, SEE_MASK_FLAG_NO_UI);
+        EXPECT_EQ(error, c.error) << c.keys;
+        EXPECT_EQ(lastRecord().texts("argv"), c.argv) << c.keys;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+}
+
+TEST_F(ShellExecuteTest, ExecutableStartsDirectlyWithItsParameters) {
+    std::string tool = desktop.program(dir.path() / "tool");
+    ASSERT_TRUE(launch("tool", SEE_MASK_NOCLOSEPROCESS, "-a \"b c\""));
+    vorn::host::Event record = lastRecord();
+    EXPECT_EQ(record.str("file"), "tool");
+    EXPECT_EQ(record.str("params"), "-a \"b c\"");
+    EXPECT_EQ(record.texts("argv"), (Argv{tool, "-a", "b c"}));
+}
+
+TEST_F(ShellExecuteTest, DocumentOpensWithTheApplicationForItsType) {
+    std::string viewer = desktop.program(dir.path() / "bin/viewer");
+    std::string editor = desktop.program(dir.path() / "bin/editor");
+    desktop.globs("50:text/x-vornnote:*.vnote\n");
+    dir.write("list.vnote", "milk\n");
+    std::string list = (dir.path() / "list.vnote").string();
+    desktop.write(desktop.share() / "applications/viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer +
+                      " %u\nMimeType=text/x-vornnote;\n");
+    ASSERT_TRUE(launch("list.vnote"));
+    EXPECT_EQ(lastRecord().texts("argv"), (Argv{viewer, list})) << "MimeType= lists the type";
+
+    desktop.write(desktop.share() / "applications/editor.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor + " %F\n");
+    desktop.write(dir.path() / "home/.config/mimeapps.list",
+                  "[Default Applications]\ntext/x-vornnote=editor.desktop;\n");
+    ASSERT_TRUE(launch("list.vnote"));
+    EXPECT_EQ(lastRecord().texts("argv"), (Argv{editor, list})) << "the user's default first";
+
+    std::filesystem::create_directories(dir.path() / "Folder");
+    EXPECT_FALSE(launch("Folder", SEE_MASK_FLAG_NO_UI)) << "no file manager on this desktop";
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+}
+
+TEST_F(ShellExecuteTest, DocumentWithoutApplicationShowsTheBox) {
+    dir.write("data.bin", std::string("\0\1\2", 3));
+    EXPECT_FALSE(launch("data.bin"));
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+    auto boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].str("title"), "data.bin");
+    EXPECT_NE(boxes[0].str("text").find("No application is set to open 'data.bin'"),
+              std::string::npos);
+    EXPECT_EQ(lastRecord().num("result"), ERROR_NO_ASSOCIATION);
+}
+
+TEST_F(ShellExecuteTest, MissingFileBoxAndErrorUnlessNoUi) {
+    struct Case {
+        ULONG mask;
+        size_t boxes;
+    };
+    std::filesystem::create_directories(dir.path() / "Apps");
+    for (Case c : {Case{SEE_MASK_NOCLOSEPROCESS, 1},
+                   Case{SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI, 0}}) {
+        size_t before = session.messageBoxes().size();
+        EXPECT_FALSE(launch("Apps\\gone.exe", c.mask));
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        auto boxes = session.messageBoxes();
+        ASSERT_EQ(boxes.size() - before, c.boxes) << "mask " << c.mask;
+        if (c.boxes) {
+            EXPECT_EQ(boxes.back().str("title"), "gone.exe");
+            EXPECT_EQ(boxes.back().str("text"),
+                      "Cannot find 'Apps\\gone.exe'. Check that the name is spelled "
+                      "correctly, and then try again.");
+            EXPECT_EQ(boxes.back().num("style"), MB_OK | MB_ICONERROR);
+        }
+    }
+    EXPECT_FALSE(launch("C:\\no-such-folder\\gone.exe", SEE_MASK_FLAG_NO_UI));
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(ShellExecuteTest, EveryAttemptIsRecordedInTheTranscript) {
+    std::string tool = desktop.program(dir.path() / "tool");
+    launch("tool", SEE_MASK_NOCLOSEPROCESS);
+    launch("gone.txt", SEE_MASK_FLAG_NO_UI);
+    auto records = session.events("shellexecute");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].toJson(),
+              "{\"ev\":\"shellexecute\",\"file\":\"tool\",\"params\":\"\",\"argv\":[" +
+                  vorn::host::jsonQuote(tool) + "]}");
+    EXPECT_EQ(records[1].toJson(),
+              "{\"ev\":\"shellexecute\",\"file\":\"gone.txt\",\"params\":\"\",\"result\":2}");
+}
+
+TEST_F(ShellExecuteTest, OnlyTheDefaultVerb) {
+    std::string tool = desktop.program(dir.path() / "tool");
+    SHELLEXECUTEINFOA info{
+        .cbSize = sizeof info, .fMask = SEE_MASK_FLAG_NO_UI, .lpVerb = "print", .lpFile = "tool"};
+    EXPECT_FALSE(ShellExecuteExA(&info));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_ASSOCIATION));
+    EXPECT_GT(reinterpret_cast<INT_PTR>(
+                  ShellExecuteA(nullptr, "open", "tool", nullptr, nullptr, SW_SHOWNORMAL)),
+              32);
+}
+
+}  // namespace

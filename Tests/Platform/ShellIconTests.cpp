@@ -1,0 +1,134 @@
+// SHGetFileInfoA's icons: what a Linux desktop shows for each kind of file, found in icon themes
+// that the tests make, at both sizes; none for a missing file.
+#include <string>
+
+#include "Platform/Gdi/IconTable.h"
+#include "Platform/Win32.h"
+#include "ShellTestDesktop.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kGreen = 0x00FF00;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kGrey = 0x808080;
+
+struct ShellIcon {
+    DWORD_PTR result = 0;
+    int size = 0;
+    std::uint32_t colour = 0;  // the centre pixel, 0xRRGGBB
+};
+
+ShellIcon iconOf(const std::string& path, bool small) {
+    SHFILEINFOA info{};
+    ShellIcon icon;
+    icon.result = SHGetFileInfoA(path.c_str(), 0, &info, sizeof info,
+                                 SHGFI_ICON | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON));
+    if (const vorn::gdi::Icon* found = vorn::gdi::findIcon(info.hIcon)) {
+        const vorn::gdi::IconImage& image = found->images.front();
+        icon.size = image.width;
+        icon.colour =
+            image.argb[static_cast<size_t>(image.height / 2 * image.width + image.width / 2)] &
+            0xFFFFFF;
+        EXPECT_TRUE(DestroyIcon(info.hIcon)) << "the caller owns the icon";
+    }
+    return icon;
+}
+
+class ShellIconTest : public vorn::test::ShellTest {
+protected:
+    void SetUp() override {
+        desktop.theme("Mine", {16, 32}, "Base");
+        desktop.theme("Base", {16, 32});
+        desktop.theme("hicolor", {16, 32, 48});
+        desktop.chooseTheme("Mine");
+    }
+    std::string entry(const std::string& name, const std::string& icon) {
+        return desktop.write(dir.path() / name,
+                             "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\n"
+                             "Icon=" +
+                                 icon + "\n");
+    }
+};
+
+TEST_F(ShellIconTest, DesktopEntryIconNameAtBothSizes) {
+    desktop.themeIcon("Mine", 16, "editor", kRed);
+    desktop.themeIcon("Mine", 32, "editor", kGreen);
+    std::string file = entry("editor.desktop", "editor");
+    struct Case {
+        bool small;
+        int size;
+        std::uint32_t colour;
+    };
+    for (Case c : {Case{true, 16, kRed}, Case{false, 32, kGreen}}) {
+        ShellIcon icon = iconOf(file, c.small);
+        EXPECT_NE(icon.result, 0u);
+        EXPECT_EQ(icon.size, c.size);
+        EXPECT_EQ(icon.colour, c.colour) << "size " << c.size;
+    }
+}
+
+TEST_F(ShellIconTest, ThemeChainParentThenHicolorThenClosestSize) {
+    desktop.themeIcon("Base", 32, "inherited", kBlue);
+    desktop.themeIcon("hicolor", 32, "fallback", kGrey);
+    desktop.themeIcon("hicolor", 32, "shadowed", kRed);
+    desktop.themeIcon("Base", 32, "shadowed", kGreen);
+    desktop.themeIcon("hicolor", 48, "onlylarge", kBlue);
+    struct Case {
+        const char* icon;
+        bool small;
+        std::uint32_t colour;
+        int size;
+    };
+    for (Case c : {Case{"inherited", false, kBlue, 32}, Case{"fallback", false, kGrey, 32},
+                   Case{"shadowed", false, kGreen, 32}, Case{"onlylarge", true, kBlue, 16}}) {
+        ShellIcon icon = iconOf(entry(std::string(c.icon) + ".desktop", c.icon), c.small);
+        EXPECT_EQ(icon.colour, c.colour) << c.icon;
+        EXPECT_EQ(icon.size, c.size) << c.icon << ": scaled to the size asked for";
+    }
+}
+
+TEST_F(ShellIconTest, DesktopEntryIconAbsolutePath) {
+    std::string picture = desktop.png(dir.path() / "pictures/own.png", 48, kBlue);
+    ShellIcon icon = iconOf(entry("own.desktop", picture), false);
+    EXPECT_EQ(icon.size, 32);
+    EXPECT_EQ(icon.colour, kBlue);
+}
+
+TEST_F(ShellIconTest, FolderDocumentAndExecutable) {
+    desktop.themeIcon("Mine", 32, "folder", kRed);
+    desktop.themeIcon("Base", 32, "text-x-vornnote", kGreen);
+    desktop.themeIcon("hicolor", 32, "text-x-generic", kGrey);
+    desktop.themeIcon("Mine", 32, "application-x-executable", kBlue);
+    desktop.globs("50:text/x-vornnote:*.vnote\n");
+    std::filesystem::create_directories(dir.path() / "Docs");
+    dir.write("list.vnote", "milk\n");
+    dir.write("readme.txt", "hello\n");
+    desktop.program(dir.path() / "tool");
+    struct Case {
+        const char* path;
+        std::uint32_t colour;
+    };
+    for (Case c : {Case{"Docs", kRed}, Case{"list.vnote", kGreen}, Case{"readme.txt", kGrey},
+                   Case{"tool", kBlue}}) {
+        EXPECT_EQ(iconOf(c.path, false).colour, c.colour) << c.path;
+    }
+}
+
+TEST_F(ShellIconTest, MissingFileHasNoIcon) {
+    desktop.themeIcon("Mine", 32, "text-x-generic", kGrey);
+    SHFILEINFOA info{};
+    EXPECT_EQ(SHGetFileInfoA("C:\\nowhere\\gone.txt", 0, &info, sizeof info, SHGFI_ICON), 0u);
+    EXPECT_EQ(info.hIcon, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    std::string missing = (dir.path() / "gone.txt").string();
+    EXPECT_EQ(iconOf(missing, true).result, 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(ShellIconTest, ThemeWithoutTheIconGivesNone) {
+    dir.write("readme.txt", "hello\n");
+    EXPECT_EQ(iconOf("readme.txt", false).result, 0u) << "the caller shows its stock icon";
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// A freedesktop environment made by code inside a test's folder: the XDG folders, icon themes of
+// one-colour PNGs, desktop entries, MIME globs and programs. The environment points there for the
+// fixture's life.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Harness.h"
+#include "Platform/Gdi/PngFile.h"
+
+namespace vorn::test {
+
+class ShellDesktop {
+public:
+    explicit ShellDesktop(const std::filesystem::path& root) : root_(root) {
+        set("HOME", root_ / "home");
+        set("XDG_DATA_HOME", root_ / "home/.local/share");
+        set("XDG_DATA_DIRS", root_ / "share");
+        set("XDG_CONFIG_HOME", root_ / "home/.config");
+        set("XDG_CONFIG_DIRS", root_ / "etc");
+    }
+    ~ShellDesktop() {
+        for (const auto& [name, value] : saved_) {
+            if (value.has_value) {
+                setenv(name.c_str(), value.text.c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    ShellDesktop(const ShellDesktop&) = delete;
+    ShellDesktop& operator=(const ShellDesktop&) = delete;
+
+    std::filesystem::path share() const { return root_ / "share"; }
+
+    // A file with its folders; returns its path.
+    std::string write(const std::filesystem::path& path, const std::string& text) const {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    // A square PNG of one colour (0xRRGGBB).
+    std::string png(const std::filesystem::path& path, int size, std::uint32_t colour) const {
+        std::filesystem::create_directories(path.parent_path());
+        gdi::writePng(path.string(), gdi::PixelBuffer(size, size, colour));
+        return path.string();
+    }
+
+    // A theme under share/icons with Fixed folders "SIZExSIZE/apps" for each size.
+    void theme(const std::string& name, const std::vector<int>& sizes,
+               const std::string& inherits = "") const {
+        std::string index = "[Icon Theme]\nName=" + name + "\n";
+        if (!inherits.empty()) index += "Inherits=" + inherits + "\n";
+        std::string dirs;
+        std::string groups;
+        for (int size : sizes) {
+            std::string dir = std::to_string(size) + "x" + std::to_string(size) + "/apps";
+            dirs += (dirs.empty() ? "" : ",") + dir;
+            groups += "\n[" + dir + "]\nSize=" + std::to_string(size) + "\nType=Fixed\n";
+        }
+        write(share() / "icons" / name / "index.theme",
+              index + "Directories=" + dirs + "\n" + groups);
+    }
+
+    std::string themeIcon(const std::string& theme, int size, const std::string& name,
+                          std::uint32_t colour) const {
+        std::string dir = std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        return png(share() / "icons" / theme / dir / (name + ".png"), size, colour);
+    }
+
+    // An executable script that does nothing.
+    std::string program(const std::filesystem::path& path) const {
+        write(path, "#!/bin/sh\nexit 0\n");
+        chmod(path.c_str(), 0755);
+        return path.string();
+    }
+
+    // share/mime/globs2 lines "weight:type:glob".
+    void globs(const std::string& lines) const { write(share() / "mime/globs2", lines); }
+
+    void chooseTheme(const std::string& name) const {
+        write(root_ / "home/.config/gtk-3.0/settings.ini",
+              "[Settings]\ngtk-icon-theme-name=" + name + "\n");
+    }
+
+private:
+    struct Saved {
+        bool has_value;
+        std::string text;
+    };
+    void set(const std::string& name, const std::filesystem::path& value) {
+        const char* old = std::getenv(name.c_str());
+        saved_[name] = Saved{old != nullptr, old ? old : ""};
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    std::filesystem::path root_;
+    std::map<std::string, Saved> saved_;
+};
+
+// The usual shell fixture: a headless session with its own desktop.
+class ShellTest : public HeadlessTest {
+protected:
+    ShellDesktop desktop{dir.path()};
+};
+
+}  // namespace vorn::test
