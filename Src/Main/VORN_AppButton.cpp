@@ -84,8 +84,8 @@ int AppButton_Rebuild(void) {
         for (DWORD j = 0; j < count; ++j) {
             const ButtonRec* button = &category->buttons[j];
             // The whole path, however long: the icon is that of the file the button opens.
-            char* path = AppButton_JoinPath(category->folder, button->prefix, button->name,
-                                            button->suffix);
+            char* path =
+                AppButton_JoinPath(category->folder, button->prefix, button->name, button->suffix);
             HICON icon = AppButton_GetIcon(path, small, IDI_APPLICATION);
             free(path);
             s_ImageIndices[i][j] = -1;

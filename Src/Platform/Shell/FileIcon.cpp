@@ -2,6 +2,8 @@
 // folder the folder icon, an executable the program icon, a document the icon of its content
 // type; each looked up in the user's icon theme. A missing file has none, so that the caller
 // shows its own stock icon.
+#include "FileIcon.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,10 +73,20 @@ HICON loadChoice(const IconChoice& choice, int size, vorn::host::DesktopShell& s
     return file ? vorn::shell::loadIconFile(*file, size) : nullptr;
 }
 
+std::uint64_t& callCount() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 }  // namespace
+
+std::uint64_t vorn::shell::fileInfoCallCount() {
+    return callCount();
+}
 
 DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi,
                                 UINT cbFileInfo, UINT uFlags) {
+    ++callCount();
     if (pszPath == nullptr || psfi == nullptr || cbFileInfo < sizeof(SHFILEINFOA)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

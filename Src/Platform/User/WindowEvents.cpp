@@ -52,4 +52,17 @@ void recordWindow(const char* op, const Window& window) {
     tellHost(op, window);
 }
 
+void recordZOrder(const Window& window, const char* place) {
+    if (window.isChild()) {
+        return;
+    }
+    vorn::host::current().record(vorn::host::Event("window")
+                                     .add("op", "zorder")
+                                     .add("class", window.cls->name)
+                                     .add("name", window.text)
+                                     .add("place", place));
+    // A display host reads the topmost state again, as after a move.
+    tellHost("move", window);
+}
+
 }  // namespace vorn::user

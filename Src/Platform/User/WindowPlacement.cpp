@@ -45,15 +45,6 @@ const char* zorderName(HWND insertAfter) {
     return "top";
 }
 
-void recordZOrder(const Window& window, HWND insertAfter) {
-    if (window.isChild()) return;
-    host::current().record(host::Event("window")
-                               .add("op", "zorder")
-                               .add("class", window.cls->name)
-                               .add("name", window.text)
-                               .add("place", zorderName(insertAfter)));
-}
-
 void resize(Window& window, RECT rect, bool redraw) {
     HWND hwnd = window.handle;
     RECT old = window.rect;
@@ -104,7 +95,7 @@ BOOL WINAPI SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int 
     if (window == nullptr) return TRUE;
     if ((flags & SWP_NOZORDER) == 0 && !window->isChild()) {
         vorn::user::restack(*window, insertAfter);
-        vorn::user::recordZOrder(*window, insertAfter);
+        vorn::user::recordZOrder(*window, vorn::user::zorderName(insertAfter));
     }
     if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOWNA);
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);

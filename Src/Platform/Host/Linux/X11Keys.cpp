@@ -73,7 +73,8 @@ TypedKey translateKey(XKeyEvent& event) {
     if (key.virtualKey == 0) key.virtualKey = virtualKeyOf(keysym);
     if (event.type != KeyPress) return key;
     std::optional<unsigned char> c = characterOf(keysym, text, length);
-    if (c && *c != translatedBy(key.virtualKey)) key.typed = c;
+    // FIXME: TranslateMessage ignores Shift, so a shifted letter types in lower case.
+    if (c && translatedBy(key.virtualKey) == 0) key.typed = c;
     return key;
 }
 

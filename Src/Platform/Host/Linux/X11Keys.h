@@ -15,8 +15,8 @@ struct TypedKey {
     std::optional<unsigned char> typed;  // to be sent as a character of its own
 };
 
-// Reads a KeyPress or KeyRelease. The character comes only where TranslateMessage would not
-// make it from the virtual key, so that each keystroke types once.
+// Reads a KeyPress or KeyRelease. The character comes only for keys that TranslateMessage
+// makes none of, so that each keystroke types once.
 TypedKey translateKey(XKeyEvent& event);
 
 }  // namespace vorn::host

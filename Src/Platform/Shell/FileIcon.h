@@ -1,0 +1,10 @@
+// SHGetFileInfoA's icons. The count of calls lets a test show that a path needs no shell call.
+#pragma once
+
+#include <cstdint>
+
+namespace vorn::shell {
+
+std::uint64_t fileInfoCallCount();
+
+}  // namespace vorn::shell

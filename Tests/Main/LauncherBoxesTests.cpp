@@ -1,0 +1,245 @@
+// The launcher working end to end in process: the category box shows the categories, choosing
+// one refills the application box from the icon cache, and pressing a button opens its file.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataFileWriter.h"
+#include "Harness.h"
+#include "LauncherModules.h"
+#include "Platform/Host/Headless/HeadlessHost.h"
+#include "Platform/Shell/FileIcon.h"
+#include "Platform/Win32.h"
+#include "ShellTestDesktop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorn::datafile::Button;
+using vorn::datafile::Category;
+using vorn::datafile::DataFile;
+
+constexpr int kCategoryBox = 0;  // in WinMain's order of creation
+constexpr int kAppBox = 1;
+constexpr int kGlobalBox = 2;
+
+class LauncherBoxesTest : public vorn::test::HeadlessTest {
+protected:
+    void SetUp() override {
+        // A minute of virtual time for letTimePass to spend.
+        vorn::host::install(std::make_unique<vorn::host::HeadlessHost>(
+            vorn::host::HeadlessOptions{.script = "wait 60000\n", .keepEvents = true}));
+        // The run directory's sound shortcuts, so that the effects are heard.
+        fs::copy(fs::path(VORN_BINARY_DIR) / "run" / "Media", dir.path() / "Media",
+                 fs::copy_options::recursive);
+        apps = dir.path() / "apps";
+        desktop.program(dir.path() / "bin" / "editor");
+        entry("editor", "Editor");
+        entry("browser", "Browser");
+        entry("mail", "Mail");
+    }
+
+    void TearDown() override { vorn::test::stopLauncherModules(); }
+
+    // Lets the virtual clock run, so that a sound playing has ended.
+    static void letTimePass(UINT ms = 1000) {
+        UINT_PTR timer = SetTimer(nullptr, 0, ms, nullptr);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) {
+            if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) break;
+            DispatchMessageA(&msg);
+        }
+        KillTimer(nullptr, timer);
+    }
+
+    void entry(const std::string& name, const std::string& title) const {
+        desktop.write(apps / (name + ".desktop"),
+                      "[Desktop Entry]\nType=Application\nName=" + title +
+                          "\nExec=" + (dir.path() / "bin/editor").string() + " %f\n");
+    }
+
+    DataFile sample() const {
+        DataFile file;
+        std::string folder = apps.string() + "/";
+        file.categories.push_back(Category{.name = "Office", .folder = folder});
+        file.categories[0].buttons = {{.name = "editor", .suffix = ".desktop"},
+                                      {.name = "missing", .suffix = ".desktop"}};
+        file.categories.push_back(Category{.name = "Internet", .folder = folder});
+        file.categories[1].buttons = {{.name = "browser", .suffix = ".desktop"},
+                                      {.name = "mail", .suffix = ".desktop"},
+                                      {.prefix = "", .name = "editor", .suffix = ".desktop"}};
+        file.categories.push_back(Category{.name = "Empty", .folder = folder});
+        file.header.globalStyle.flags |= vorn::datafile::kCaptions;
+        file.globals = {{.prefix = folder, .name = "mail", .suffix = ".desktop"},
+                        {.prefix = folder, .name = "gone", .suffix = ".desktop"}};
+        return file;
+    }
+
+    void start(const DataFile& file) {
+        file.write(dir.path() / "VORNData.Cfg");
+        vorn::test::startLauncherModules();
+        ASSERT_EQ(Main_Reload(1), 1);
+    }
+
+    std::vector<std::string> captions(int box) const {
+        std::vector<std::string> texts;
+        const ButtonBox* b = Button_GetBox(box);
+        for (DWORD i = 0; i < b->count; ++i) {
+            texts.push_back(b->lines && b->lines[i] && b->lines[i][0] ? b->lines[i][0] : "");
+        }
+        return texts;
+    }
+
+    // The kinds of effects from the given index on: "sound" and "shellexecute" in order.
+    std::vector<std::string> effectsSince(size_t from) const {
+        std::vector<std::string> kinds;
+        auto all = session.events();
+        for (size_t i = from; i < all.size(); ++i) {
+            if (all[i].ev() == "sound" || all[i].ev() == "shellexecute" ||
+                all[i].ev() == "messagebox") {
+                kinds.push_back(all[i].ev());
+            }
+        }
+        return kinds;
+    }
+
+    vorn::test::ShellDesktop desktop{dir.path() / "desktop"};
+    fs::path apps;
+};
+
+TEST_F(LauncherBoxesTest, BoxesShowTheCategoriesAndTheFirstCategorysButtons) {
+    start(sample());
+    EXPECT_EQ(Button_GetBox(kCategoryBox)->count, 3u);
+    EXPECT_EQ(captions(kCategoryBox), (std::vector<std::string>{"Office", "Internet", "Empty"}));
+    EXPECT_EQ(g_CategoryCurrent, 0);
+    EXPECT_EQ(captions(kAppBox), (std::vector<std::string>{"editor", "missing"}));
+    EXPECT_EQ(captions(kGlobalBox), (std::vector<std::string>{"mail", "gone"}));
+    // Every button has a picture: a missing file shows the stock application icon.
+    const ButtonBox* app = Button_GetBox(kAppBox);
+    ASSERT_NE(app->desc->imageList, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(app->desc->imageList), 2);
+    EXPECT_GE(app->desc->imageIndices[1], 0);
+    auto sounds = session.events("sound");
+    ASSERT_EQ(sounds.size(), 1u) << "the first category is chosen with its sound";
+    EXPECT_EQ(sounds[0].str("file"), "Media/Sounds/Category.wav");
+}
+
+TEST_F(LauncherBoxesTest, ChoosingACategoryRefillsFromTheCacheWithoutTheShell) {
+    start(sample());
+    letTimePass();
+    std::uint64_t calls = vorn::shell::fileInfoCallCount();
+    Button_Select(kCategoryBox, 1);
+    EXPECT_EQ(vorn::shell::fileInfoCallCount(), calls) << "no icon is looked up again";
+    EXPECT_EQ(captions(kAppBox), (std::vector<std::string>{"browser", "mail", "editor"}));
+    EXPECT_EQ(session.events("sound").size(), 2u);
+
+    // The current category again: nothing happens, no sound.
+    CategoryButton_Select(1);
+    EXPECT_EQ(session.events("sound").size(), 2u);
+
+    Button_Select(kCategoryBox, 2);
+    EXPECT_EQ(Button_GetBox(kAppBox)->count, 0u) << "a category without buttons shows none";
+}
+
+TEST_F(LauncherBoxesTest, PressingAnApplicationButtonPlaysTheSoundThenOpensTheFile) {
+    start(sample());
+    letTimePass();
+    size_t before = session.events().size();
+    Button_Select(kAppBox, 0);
+    EXPECT_EQ(effectsSince(before), (std::vector<std::string>{"sound", "shellexecute"}));
+    auto launches = session.events("shellexecute");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].str("file"), (apps / "editor.desktop").string());
+    EXPECT_TRUE(session.messageBoxes().empty());
+}
+
+TEST_F(LauncherBoxesTest, AnApplicationThatCannotStartShowsOnlyTheShellsBox) {
+    start(sample());
+    Button_Select(kAppBox, 1);  // missing.desktop
+    auto boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].str("title"), "Vornbar Error") << "the shell's own box, none of ours";
+}
+
+TEST_F(LauncherBoxesTest, AGlobalButtonThatCannotStartIsReportedWithTheSystemText) {
+    start(sample());
+    letTimePass();
+    size_t before = session.events().size();
+    Button_Select(kGlobalBox, 1);  // gone.desktop
+    EXPECT_EQ(effectsSince(before),
+              (std::vector<std::string>{"sound", "shellexecute", "messagebox", "messagebox"}));
+    auto boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].str("title"), "Vornbar Error");
+    EXPECT_EQ(boxes[1].str("text").rfind("Unable to launch application.\n"
+                                         "The system cannot find the file specified.\r\n\nLine=",
+                                         0),
+              0u)
+        << boxes[1].str("text");
+    EXPECT_TRUE(boxes[1].str("text").ends_with("File=Src\\Main\\VORN_GlobalButton"));
+
+    Button_Select(kGlobalBox, 0);
+    auto launches = session.events("shellexecute");
+    EXPECT_EQ(launches.back().str("file"), (apps / "mail.desktop").string());
+}
+
+TEST_F(LauncherBoxesTest, PressesAfterAFailedReloadFindAnEmptyModel) {
+    start(sample());
+    std::string damaged = sample().bytes();
+    damaged[328] = 0;
+    dir.write("VORNData.Cfg", damaged);
+    EXPECT_EQ(Main_Reload(0), 0);
+    ASSERT_EQ(session.messageBoxes().size(), 1u);
+    EXPECT_EQ(Button_GetBox(kCategoryBox)->count, 3u) << "the boxes keep their buttons";
+
+    size_t launches = session.events("shellexecute").size();
+    Button_Select(kAppBox, 0);
+    EXPECT_EQ(session.events("shellexecute").size(), launches) << "nothing to launch";
+    Button_Select(kGlobalBox, 0);
+    auto boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].str("text").rfind("Button Id out of range.\n", 0), 0u);
+    Button_Select(kCategoryBox, 1);
+    boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].str("text").rfind("Button Id is out of range.\n", 0), 0u);
+    // With no categories at all, the first button empties the application box.
+    Button_Select(kCategoryBox, 0);
+    EXPECT_EQ(Button_GetBox(kAppBox)->count, 0u);
+    EXPECT_EQ(session.messageBoxes().size(), 3u);
+}
+
+TEST_F(LauncherBoxesTest, APathLongerThanTheIconBufferOpensWhole) {
+    // A folder deep enough that the launch path passes MAX_PATH.
+    fs::path deep = apps;
+    for (int i = 0; i < 6; ++i) deep /= std::string(48, static_cast<char>('a' + i));
+    desktop.write(deep / "tool.desktop", "[Desktop Entry]\nType=Application\nName=Tool\nExec=" +
+                                             (dir.path() / "bin/editor").string() + "\n");
+    DataFile file = sample();
+    file.categories[0].folder = deep.string() + "/";
+    file.categories[0].buttons = {{.name = "tool", .suffix = ".desktop"}};
+    start(file);
+    std::string path = (deep / "tool.desktop").string();
+    ASSERT_GT(path.size(), static_cast<size_t>(MAX_PATH));
+    Button_Select(kAppBox, 0);
+    auto launches = session.events("shellexecute");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].str("file"), path);
+    EXPECT_TRUE(session.messageBoxes().empty());
+}
+
+TEST_F(LauncherBoxesTest, WithoutTheIconBitTheBoxesShowCaptionsOnly) {
+    DataFile file = sample();
+    file.header.categoryStyle.flags = vorn::datafile::kCaptions;
+    file.header.appStyle.flags = vorn::datafile::kCaptions;
+    file.header.globalStyle.flags = vorn::datafile::kCaptions;
+    start(file);
+    EXPECT_EQ(Button_GetBox(kCategoryBox)->desc->imageList, nullptr);
+    EXPECT_EQ(Button_GetBox(kAppBox)->desc->imageList, nullptr);
+    Button_Select(kCategoryBox, 1);
+    EXPECT_EQ(Button_GetBox(kAppBox)->desc->imageList, nullptr);
+    EXPECT_EQ(captions(kAppBox).size(), 3u);
+}
+
+}  // namespace
