@@ -11,6 +11,7 @@
 #include "Harness.h"
 #include "Platform/Win32.h"
 #include "Process.h"
+#include "ShellTestDesktop.h"
 
 namespace {
 
@@ -161,6 +162,49 @@ TEST_F(LauncherProcessTest, ReloadPostedByAnotherProcessMovesTheToolbar) {
     }
     EXPECT_TRUE(leftAfterPost) << "the reload docked the toolbar at the left edge";
     EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
+}
+
+TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheSounds) {
+    vorn::test::ShellDesktop desktop(dir.path() / "desktop");
+    std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
+                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+    std::string program = desktop.program(dir.path() / "bin" / "viewer");
+    std::filesystem::path apps = dir.path() / "apps";
+    for (const char* name : {"notes", "viewer"}) {
+        desktop.write(apps / (std::string(name) + ".desktop"),
+                      "[Desktop Entry]\nType=Application\nName=" + std::string(name) +
+                          "\nExec=" + program + " %f\n");
+    }
+    DataFile file;
+    file.categories.push_back(Category{.name = "Office", .folder = apps.string() + "/"});
+    file.categories[0].buttons = {{.name = "notes", .suffix = ".desktop"}};
+    file.categories.push_back(Category{.name = "Graphics", .folder = apps.string() + "/"});
+    file.categories[1].buttons = {{.name = "viewer", .suffix = ".desktop"}};
+    file.write(dir.path() / "VORNData.Cfg");
+
+    // Box 0 holds the categories (button ids 0x000...), box 1 the applications (0x100...).
+    auto result = launch(
+        "screen 1024 768\nwait 1000\nclickwin BttnBoxWin0 0x001\nwait 1000\n"
+        "clickwin BttnBoxWin1 0x100\nwait 1000\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> effects;
+    for (const std::string& line : transcript()) {
+        if (line.find("\"ev\":\"sound\"") != std::string::npos ||
+            line.find("\"ev\":\"shellexecute\"") != std::string::npos ||
+            line.find("\"ev\":\"script-error\"") != std::string::npos) {
+            effects.push_back(line);
+        }
+    }
+    ASSERT_EQ(effects.size(), 4u) << ::testing::PrintToString(effects);
+    EXPECT_NE(effects[0].find("Media/Sounds/Category.wav"), std::string::npos) << effects[0];
+    EXPECT_NE(effects[1].find("Media/Sounds/Category.wav"), std::string::npos) << effects[1];
+    EXPECT_NE(effects[2].find("Media/Sounds/Application.wav"), std::string::npos) << effects[2];
+    EXPECT_NE(
+        effects[3].find("\"file\":" + vorn::host::jsonQuote((apps / "viewer.desktop").string())),
+        std::string::npos)
+        << effects[3];
+    EXPECT_NE(effects[3].find("\"argv\":[" + vorn::host::jsonQuote(program)), std::string::npos)
+        << effects[3];
 }
 
 TEST_F(LauncherProcessTest, BrokenScriptStopsBeforeTheStart) {

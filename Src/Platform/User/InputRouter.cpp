@@ -73,6 +73,18 @@ bool activateOnClick(HWND target, LRESULT hit, UINT msg) {
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
+HWND findVisibleChildNamed(HWND parent, std::string_view name) {
+    Window* window = windows().find(parent);
+    if (window == nullptr || !window->visible()) return nullptr;
+    for (HWND child : window->children) {
+        Window* candidate = windows().find(child);
+        if (candidate == nullptr || !candidate->visible()) continue;
+        if (candidate->text == name) return child;
+        if (HWND deeper = findVisibleChildNamed(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 HWND windowFromPoint(POINT screen) {
@@ -165,21 +177,25 @@ bool InputRouter::postAsOutsider(std::string_view windowClass, UINT msg, WPARAM 
 
 std::optional<POINT> InputRouter::windowCentre(std::string_view windowName,
                                                std::optional<int> controlId) {
+    // Top-level windows first, topmost first; then child windows, such as a box of buttons.
+    HWND named = nullptr;
     auto& topLevel = windows().topLevel();
-    for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
+    for (auto it = topLevel.rbegin(); it != topLevel.rend() && named == nullptr; ++it) {
         Window* window = windows().find(*it);
-        if (window == nullptr || !window->visible() || window->text != windowName) {
-            continue;
-        }
-        HWND target = controlId ? findByControlId(*it, *controlId) : *it;
-        Window* found = windows().find(target);
-        if (found == nullptr) {
-            return std::nullopt;
-        }
-        RECT r = screenRect(*found);
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        if (window != nullptr && window->visible() && window->text == windowName) named = *it;
     }
-    return std::nullopt;
+    for (auto it = topLevel.rbegin(); it != topLevel.rend() && named == nullptr; ++it) {
+        named = findVisibleChildNamed(*it, windowName);
+    }
+    if (named == nullptr) {
+        return std::nullopt;
+    }
+    Window* found = windows().find(controlId ? findByControlId(named, *controlId) : named);
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    RECT r = screenRect(*found);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 bool InputRouter::screenshot(const std::string& path) {
