@@ -32,19 +32,11 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    WindowClass cls{.style = wc->style,
-                    .proc = wc->lpfnWndProc,
-                    .classExtra = wc->cbClsExtra,
-                    .windowExtra = wc->cbWndExtra,
-                    .instance = wc->hInstance,
-                    .icon = wc->hIcon,
-                    .cursor = wc->hCursor,
-                    .background = wc->hbrBackground,
-                    .menuName = wc->lpszMenuName && reinterpret_cast<std::uintptr_t>(
-                                                        wc->lpszMenuName) >= 0x10000
-                                    ? wc->lpszMenuName
-                                    : ""};
-    return registerClass(std::move(cls), wc->lpszClassName);
+    // The older record is the newer one without its size and small icon.
+    WNDCLASSEXA ex{sizeof(WNDCLASSEXA), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                   wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                   wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, nullptr};
+    return RegisterClassExA(&ex);
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
@@ -52,6 +44,8 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    bool namedMenu = wc->lpszMenuName != nullptr &&
+                     reinterpret_cast<std::uintptr_t>(wc->lpszMenuName) >= 0x10000;
     WindowClass cls{.style = wc->style,
                     .proc = wc->lpfnWndProc,
                     .classExtra = wc->cbClsExtra,
@@ -61,10 +55,7 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
                     .smallIcon = wc->hIconSm,
                     .cursor = wc->hCursor,
                     .background = wc->hbrBackground,
-                    .menuName = wc->lpszMenuName && reinterpret_cast<std::uintptr_t>(
-                                                        wc->lpszMenuName) >= 0x10000
-                                    ? wc->lpszMenuName
-                                    : ""};
+                    .menuName = namedMenu ? wc->lpszMenuName : ""};
     return registerClass(std::move(cls), wc->lpszClassName);
 }
 
