@@ -1,14 +1,17 @@
 // The launcher on a real X display: a private Xvfb under openbox, an EWMH window manager. The
-// toolbar must stand as a dock holding its strip, move its strip when another process asks
-// for a reload, and end with the display as a desktop session ends.
+// toolbar must stand as a dock holding its strip, keep maximised windows clear of it, launch
+// what is clicked, autohide, move its strip when another process asks for a reload, and end
+// with the display as a desktop session ends.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kOpenbox = "/usr/bin/openbox";
 constexpr const char* kXprop = "/usr/bin/xprop";
 constexpr const char* kXwininfo = "/usr/bin/xwininfo";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kXlogo = "/usr/bin/xlogo";
+constexpr const char* kOpenboxRc = "/etc/xdg/openbox/rc.xml";
 
 bool installed(const char* path) {
     return access(path, X_OK) == 0;
@@ -45,7 +51,8 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class X11LauncherTest : public ::testing::Test {
+// A private display under openbox; each test starts the launcher with its own data file.
+class X11Session : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {kXvfb, kOpenbox, kXprop, kXwininfo}) {
@@ -55,15 +62,30 @@ protected:
         chmod((dir.path() / "session").c_str(), 0700);
         startDisplay();
         ASSERT_FALSE(display.empty()) << "Xvfb did not come up";
-        openbox = vorn::test::startProcess({kOpenbox}, env());
+        std::vector<std::string> argv = {kOpenbox};
+        if (writeOpenboxConfig()) {
+            argv.insert(argv.end(), {"--config-file", (dir.path() / "rc.xml").string()});
+        }
+        openbox = vorn::test::startProcess(argv, env());
         ASSERT_TRUE(eventually([&] {
             return contains(x({kXprop, "-root", "_NET_SUPPORTING_WM_CHECK"}), "window id");
         })) << "openbox did not take the display";
+    }
 
-        DataFile file;
-        file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
-        file.categories[0].buttons.push_back({.name = "xterm"});
-        file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
+    // The distribution's openbox settings, plus a rule that maximises every xlogo as it maps,
+    // so that the window manager itself fits a window to the work area. False without them.
+    bool writeOpenboxConfig() const {
+        std::ifstream in(kOpenboxRc);
+        std::string rc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = rc.find("<applications>");
+        if (at == std::string::npos) return false;
+        rc.insert(at + std::string("<applications>").size(),
+                  "\n<application class=\"XLogo\"><maximized>yes</maximized></application>\n");
+        std::ofstream(dir.path() / "rc.xml") << rc;
+        return true;
+    }
+
+    void startLauncher(const DataFile& file) {
         file.write(dir.path() / "VORNData.Cfg");
         launcher = vorn::test::startProcess({VORNBAR_EXE}, env());
         ASSERT_TRUE(eventually([&] {
@@ -73,7 +95,7 @@ protected:
 
     void TearDown() override {
         // The display goes first: the launcher ends with its session.
-        for (ChildProcess* child : {&xvfb, &openbox, &launcher}) {
+        for (ChildProcess* child : {&xvfb, &openbox, &launcher, &xlogo}) {
             if (child->pid > 0) {
                 kill(child->pid, SIGTERM);
                 vorn::test::waitProcess(*child);
@@ -163,11 +185,52 @@ protected:
         return eq == std::string::npos ? out : out.substr(eq + 2, end - eq - 2);
     }
 
+    // xwininfo's "Width: N" and the like for an X window.
+    int geometryField(const std::string& window, const std::string& field) const {
+        std::string info = x({kXwininfo, "-id", window});
+        size_t at = info.find(field + ": ");
+        if (at == std::string::npos) return -1;
+        return std::atoi(info.c_str() + at + field.size() + 2);
+    }
+
+    std::string xdotool(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {kXdotool};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return x(argv);
+    }
+
+    // Another client's window: an xlogo, its X window id once it is mapped ("" if never).
+    std::string startXlogo() {
+        xlogo = vorn::test::startProcess({kXlogo}, env());
+        std::string id;
+        eventually([&] {
+            std::string found = xdotool({"search", "--onlyvisible", "--class", "xlogo"});
+            id = found.substr(0, found.find('\n'));
+            return !id.empty();
+        });
+        return id;
+    }
+
     vorn::test::TempDir dir;
     std::string display;
     ChildProcess xvfb;
     ChildProcess openbox;
     ChildProcess launcher;
+    ChildProcess xlogo;
+};
+
+// The sample's bar along the right edge, on top.
+class X11LauncherTest : public X11Session {
+protected:
+    void SetUp() override {
+        X11Session::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        DataFile file;
+        file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
+        file.categories[0].buttons.push_back({.name = "xterm"});
+        file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
+        startLauncher(file);
+    }
 };
 
 TEST_F(X11LauncherTest, ToolbarIsADockOnTopAtTheRightEdgeHoldingItsWidth) {
@@ -230,6 +293,90 @@ TEST_F(X11LauncherTest, TheLauncherEndsWithItsDisplayThroughItsExitHandlers) {
     std::vector<std::string> lines = transcript();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
+}
+
+TEST_F(X11LauncherTest, AWindowMaximisedByTheWindowManagerKeepsClearOfTheToolbar) {
+    if (!installed(kXdotool) || !installed(kXlogo)) GTEST_SKIP() << "xdotool or xlogo is missing";
+    if (!std::filesystem::exists(dir.path() / "rc.xml"))
+        GTEST_SKIP() << kOpenboxRc << " is missing";
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
+    std::string logo = startXlogo();
+    ASSERT_FALSE(logo.empty()) << "xlogo never mapped";
+    // The frame's right border stands outside the client window.
+    auto frameRight = [&] {
+        std::string extents = x({kXprop, "-id", logo, "_NET_FRAME_EXTENTS"});
+        size_t eq = extents.find("= ");
+        int right =
+            eq == std::string::npos ? 0 : std::atoi(extents.c_str() + extents.find(", ", eq) + 2);
+        return geometryField(logo, "Absolute upper-left X") + geometryField(logo, "Width") + right;
+    };
+    // Maximised: wider than half the screen; then it ends where the toolbar's strip begins.
+    ASSERT_TRUE(eventually([&] { return geometryField(logo, "Width") > 512; }))
+        << x({kXwininfo, "-id", logo});
+    EXPECT_TRUE(eventually([&] { return frameRight() == 896; }))
+        << "the maximised frame ends at " << frameRight();
+    EXPECT_EQ(geometryField(toolbarWindow(), "Absolute upper-left X"), 896);
+}
+
+TEST_F(X11Session, ClickingAnApplicationStartsItsProgram) {
+    if (!installed(kXdotool)) GTEST_SKIP() << kXdotool << " is not installed";
+    std::filesystem::path marker = dir.path() / "started";
+    std::filesystem::path program = dir.path() / "bin" / "record";
+    std::filesystem::create_directories(program.parent_path());
+    // Started by its argv, not a shell line: the marker records that it ran.
+    std::ofstream(program) << "#!/bin/sh\ntouch '" << marker.string() << "'\n";
+    chmod(program.c_str(), 0755);
+    std::filesystem::path apps = dir.path() / "apps";
+    std::filesystem::create_directories(apps);
+    std::ofstream(apps / "record.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Record\nExec=" << program.string() << " %f\n";
+
+    DataFile file;
+    file.categories.push_back(Category{.name = "Tools", .folder = apps.string() + "/"});
+    file.categories[0].buttons = {{.name = "record", .suffix = ".desktop"}};
+    file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
+    startLauncher(file);
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
+
+    // The application box is the right three quarters of the bar; its one button fills it.
+    std::string bar = toolbarWindow();
+    int left = geometryField(bar, "Absolute upper-left X");
+    int width = geometryField(bar, "Width");
+    int height = geometryField(bar, "Height");
+    xdotool({"mousemove", std::to_string(left + width * 5 / 8), std::to_string(height / 2), "click",
+             "1"});
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(marker); }))
+        << "the program never ran";
+    EXPECT_TRUE(
+        transcriptHas("\"ev\":\"shellexecute\",\"file\":\"" + (apps / "record.desktop").string()));
+}
+
+TEST_F(X11Session, AnAutohidingToolbarSlidesAwayAndComesBackFromItsStrip) {
+    if (!installed(kXdotool) || !installed(kXlogo)) GTEST_SKIP() << "xdotool or xlogo is missing";
+    DataFile file;
+    file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
+    file.header.barFlags =
+        vorn::datafile::kEdgeRight | vorn::datafile::kOnTop | vorn::datafile::kAutoHide;
+    startLauncher(file);
+    std::string bar = toolbarWindow();
+    ASSERT_TRUE(eventually([&] { return geometryField(bar, "Width") == 128; }))
+        << x({kXwininfo, "-id", bar});
+
+    // Away from the bar, a click in another client's window gives that client the focus.
+    std::string logo = startXlogo();
+    ASSERT_FALSE(logo.empty()) << "xlogo never mapped";
+    xdotool({"mousemove", "100", "100", "click", "1"});
+    EXPECT_TRUE(eventually([&] {
+        return geometryField(bar, "Width") == 2 &&
+               geometryField(bar, "Absolute upper-left X") == 1022;
+    })) << x({kXwininfo, "-id", bar});
+
+    // Resting on the two-pixel strip brings the bar back.
+    xdotool({"mousemove", "1023", "384"});
+    EXPECT_TRUE(eventually([&] {
+        return geometryField(bar, "Width") == 128 &&
+               geometryField(bar, "Absolute upper-left X") == 896;
+    })) << x({kXwininfo, "-id", bar});
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ public:
     virtual void mouse(MouseAction action, POINT screen) = 0;
     virtual void key(UINT virtualKey, bool down) = 0;
     virtual void character(unsigned char c) = 0;
+    // The desktop gave the keyboard focus to one of our top-level windows, or gave it to
+    // another program (topLevel, the window that had it, is nullptr when none of ours had it).
+    // Only a host on a real desktop calls this.
+    virtual void focus(HWND topLevel, bool gained) = 0;
     // Delivers a message as though another process had posted it to the first window of the
     // class, through the same acceptance rules. False when no such window exists.
     virtual bool postAsOutsider(std::string_view windowClass, UINT msg, WPARAM wParam,

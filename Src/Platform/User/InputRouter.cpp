@@ -155,6 +155,19 @@ void InputRouter::character(unsigned char c) {
     }
 }
 
+void InputRouter::focus(HWND topLevel, bool gained) {
+    Window* window = windows().find(topLevel);
+    if (gained) {
+        // A disabled window (the owner of a modal dialog) is not activated, as on Windows.
+        if (window != nullptr && !window->isChild() && window->visible() && window->enabled()) {
+            activate(topLevel, WA_ACTIVE);
+        }
+        return;
+    }
+    // The host tells only of focus leaving our windows for another program's.
+    if (inputState().active != nullptr) deactivateToOutside();
+}
+
 bool InputRouter::postAsOutsider(std::string_view windowClass, UINT msg, WPARAM wParam,
                                  LPARAM lParam) {
     for (HWND hwnd : windows().topLevel()) {

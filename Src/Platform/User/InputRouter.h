@@ -10,6 +10,7 @@ public:
     void mouse(vorn::host::MouseAction action, POINT screen) override;
     void key(UINT virtualKey, bool down) override;
     void character(unsigned char c) override;
+    void focus(HWND topLevel, bool gained) override;
     bool postAsOutsider(std::string_view windowClass, UINT msg, WPARAM wParam,
                         LPARAM lParam) override;
     std::optional<POINT> windowCentre(std::string_view windowName,

@@ -1,6 +1,7 @@
 // X events become the layer's input here, in one switch: pointer and keys to the window under
 // the pointer or with the focus, exposures shown again from the host's copy, and changes of
 // the desktop told to the appbar manager.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "X11HostImpl.h"
@@ -15,6 +16,25 @@ POINT rootPoint(int x, int y) {
 }
 
 }  // namespace
+
+bool X11Host::focusIsOurs() {
+    Window focused = None;
+    int revert = 0;
+    XGetInputFocus(display_->get(), &focused, &revert);
+    return windows_.ours(focused);
+}
+
+// The window manager made another client's window active. The layer may hold one of our
+// windows active without it ever having had the X focus (it activates a window it shows), so
+// no FocusOut would tell it.
+void X11Host::activeWindowChanged(InputSink& sink) {
+    std::vector<long> value =
+        display_->property(display_->root(), display_->atoms().netActiveWindow, XA_WINDOW);
+    Window active = value.empty() ? None : static_cast<Window>(value[0]);
+    if (active == activeWindow_) return;
+    activeWindow_ = active;
+    if (active != None && !windows_.ours(active)) sink.focus(nullptr, false);
+}
 
 void X11Host::dispatch(XEvent& event, InputSink& sink) {
     switch (event.type) {
@@ -55,16 +75,29 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
         }
         case PropertyNotify:
             if (event.xproperty.window == display_->root()) {
+                if (event.xproperty.atom == display_->atoms().netActiveWindow) {
+                    activeWindowChanged(sink);
+                }
                 for (DesktopChange change : desktop_.rootChanged(event.xproperty.atom)) {
                     notifyDesktopChanged(change);
                 }
             }
             break;
         case FocusIn:
-        case FocusOut:
-            // FIXME: WM_ACTIVATE and the foreground window follow the focus once the input
-            // sink takes focus changes; until then a click activates, as in a headless run.
+        case FocusOut: {
+            // Grabs (a menu, the window manager's key bindings) and moves within a window
+            // change nothing the program sees.
+            const XFocusChangeEvent& e = event.xfocus;
+            if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyInferior) {
+                break;
+            }
+            HWND hwnd = windows_.handleOf(e.window);
+            if (hwnd == nullptr) break;
+            // Between two of our windows the FocusIn that follows does the activation.
+            if (event.type == FocusOut && focusIsOurs()) break;
+            sink.focus(hwnd, event.type == FocusIn);
             break;
+        }
         case ClientMessage:
             // WM_DELETE_WINDOW from the window manager: our windows close by their own buttons.
             break;

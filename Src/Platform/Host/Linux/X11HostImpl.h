@@ -41,11 +41,16 @@ public:
     void dispatch(XEvent& event, InputSink& sink);
 
 private:
+    // Whether the X focus is now on one of our windows.
+    bool focusIsOurs();
+    void activeWindowChanged(InputSink& sink);
+
     std::unique_ptr<X11Display> display_;
     X11Windows windows_;
     X11Desktop desktop_;
     PulseSoundOutput sound_;
     TranscriptFile transcript_;
+    Window activeWindow_ = None;  // _NET_ACTIVE_WINDOW as last read
 };
 
 }  // namespace vorn::host
