@@ -10,6 +10,7 @@
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "Platform/Win32.h"
+#include "Platform/Shell/DesktopEntry.h"
 #include "Process.h"
 #include "ShellTestDesktop.h"
 
@@ -205,6 +206,19 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
         << effects[3];
     EXPECT_NE(effects[3].find("\"argv\":[" + vorn::host::jsonQuote(program)), std::string::npos)
         << effects[3];
+}
+
+TEST(LauncherDesktopEntryTest, StartsTheLauncherInItsRunDirectory) {
+    std::string runDir = std::string(VORN_BINARY_DIR) + "/run";
+    auto entry = vorn::shell::loadDesktopEntry(runDir + "/vornbar.desktop");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->type, "Application");
+    EXPECT_EQ(entry->path, runDir);
+    auto argv = vorn::shell::splitExec(entry->exec);
+    ASSERT_TRUE(argv.has_value());
+    EXPECT_EQ(*argv, (std::vector<std::string>{VORNBAR_EXE}));
+    EXPECT_TRUE(std::filesystem::exists(runDir + "/VORNBasic.Cfg"));
+    EXPECT_TRUE(std::filesystem::exists(runDir + "/Media/Startup.wav.lnk"));
 }
 
 TEST_F(LauncherProcessTest, BrokenScriptStopsBeforeTheStart) {

@@ -32,6 +32,72 @@ constexpr const char* kXwininfo = "/usr/bin/xwininfo";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kXlogo = "/usr/bin/xlogo";
 constexpr const char* kOpenboxRc = "/etc/xdg/openbox/rc.xml";
+constexpr const char* kXwd = "/usr/bin/xwd";
+
+// ImageMagick's convert, wherever the system keeps it; "" when there is none.
+std::string convertTool() {
+    for (const char* path : {"/usr/bin/convert", "/usr/local/bin/convert"}) {
+        if (access(path, X_OK) == 0) return path;
+    }
+    return "";
+}
+
+// A picture of the screen as read from a binary PPM file.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    bool load(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        // The header's fields, past any comment lines between them.
+        auto field = [&in] {
+            std::string token;
+            while (in >> token && token[0] == '#') {
+                std::string rest;
+                std::getline(in, rest);
+            }
+            return token;
+        };
+        std::string magic = field();
+        width = std::atoi(field().c_str());
+        height = std::atoi(field().c_str());
+        int maxValue = std::atoi(field().c_str());
+        in.get();  // the one white-space byte before the pixels
+        if (!in || magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
+        rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+        in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+        return static_cast<size_t>(in.gcount()) == rgb.size();
+    }
+
+    bool is(int x, int y, int grey) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return rgb[at] == grey && rgb[at + 1] == grey && rgb[at + 2] == grey;
+    }
+
+    // The share, out of 100, of the pixels in [left, right) x [top, bottom) of that grey.
+    int percentOf(int grey, int left, int top, int right, int bottom) const {
+        long count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) count += is(x, y, grey) ? 1 : 0;
+        }
+        long all = static_cast<long>(right - left) * (bottom - top);
+        return all == 0 ? 0 : static_cast<int>(count * 100 / all);
+    }
+
+    // The columns in [left, right) of that grey from top to bottom.
+    std::vector<int> columnsOf(int grey, int left, int right, int top, int bottom) const {
+        std::vector<int> found;
+        for (int x = left; x < right; ++x) {
+            bool whole = true;
+            for (int y = top; y < bottom && whole; ++y) whole = is(x, y, grey);
+            if (whole) found.push_back(x);
+        }
+        return found;
+    }
+};
 
 bool installed(const char* path) {
     return access(path, X_OK) == 0;
@@ -211,6 +277,19 @@ protected:
         return id;
     }
 
+    // The whole screen of the private display, kept as a PNG beside the other files.
+    bool takeScreenshot(Screenshot& shot) const {
+        std::filesystem::path png = dir.path() / "screen.png";
+        std::filesystem::path ppm = dir.path() / "screen.ppm";
+        std::string convert = convertTool();
+        auto taken = vorn::test::runProcess(
+            {"/bin/sh", "-c",
+             std::string(kXwd) + " -root -silent | " + convert + " xwd:- '" + png.string() +
+                 "' && " + convert + " '" + png.string() + "' -depth 8 '" + ppm.string() + "'"},
+            env());
+        return taken.exitCode == 0 && shot.load(ppm);
+    }
+
     vorn::test::TempDir dir;
     std::string display;
     ChildProcess xvfb;
@@ -258,6 +337,40 @@ TEST_F(X11LauncherTest, ToolbarIsADockOnTopAtTheRightEdgeHoldingItsWidth) {
          {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         EXPECT_TRUE(contains(state, each)) << state;
     }
+}
+
+TEST_F(X11LauncherTest, TheScreenShowsTheToolbarInButtonFaceWithItsFrameBorders) {
+    if (!installed(kXwd) || convertTool().empty()) GTEST_SKIP() << "xwd or convert is missing";
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
+    std::string bar = toolbarWindow();
+    int left = geometryField(bar, "Absolute upper-left X");
+    int width = geometryField(bar, "Width");
+    int height = geometryField(bar, "Height");
+    ASSERT_EQ(left + width, 1024);
+    constexpr int kButtonFace = 192;
+    constexpr int kShadow = 128;
+    // Painted once the layer has presented it: mostly button face, with a border between the
+    // category box and the application box, two shadow-grey columns from top to bottom.
+    Screenshot shot;
+    std::vector<int> borders;
+    EXPECT_TRUE(eventually([&] {
+        if (!takeScreenshot(shot) || shot.width != 1024 || shot.height != 768) return false;
+        borders = shot.columnsOf(kShadow, left, left + width, height / 8, height * 7 / 8);
+        return shot.percentOf(kButtonFace, left, 0, left + width, height) > 50 && !borders.empty();
+    })) << "button face: "
+        << shot.percentOf(kButtonFace, left, 0, left + width, height)
+        << "%, shadow columns: " << borders.size();
+    // A frame border divides the bar: two adjacent columns well inside its outer edges (the
+    // bar's own 3-D edge is shadow grey too, one column wide).
+    bool twoWide = false;
+    for (size_t i = 0; i + 1 < borders.size(); ++i) {
+        twoWide = twoWide || (borders[i + 1] == borders[i] + 1 && borders[i] > left + 3 &&
+                              borders[i + 1] < left + width - 4);
+    }
+    EXPECT_TRUE(twoWide) << "no border two pixels wide inside the bar; shadow columns at "
+                         << ::testing::PrintToString(borders);
+    // The desktop beside the bar is not ours to paint.
+    EXPECT_LT(shot.percentOf(kButtonFace, 0, 0, left, height), 5);
 }
 
 TEST_F(X11LauncherTest, ReloadPostedByAnotherProcessMovesTheStripToTheLeft) {

@@ -17,6 +17,9 @@
 
 namespace vorn::host {
 
+// The stock cursors are handles of their own range: this base plus the IDC_ id.
+constexpr std::uintptr_t kStockCursorBase = 0x7F000000;
+
 enum class MouseAction { Move, Press, Release };
 
 // What happened to a top-level window, as the layer records it.
@@ -127,6 +130,13 @@ public:
     virtual void record(const Event& event) = 0;
 
     virtual DesktopShell& shell() { return gioDesktopShell(); }
+
+    // SetCursor chose another cursor (nullptr: none); a display host shows it under the pointer.
+    virtual void cursorChanged(HCURSOR /*cursor*/) {}
+
+    // The mouse capture went to a window (nullptr: released); a display host keeps the pointer's
+    // input coming to the captured window's top-level window while it lasts.
+    virtual void captureChanged(HWND /*captured*/) {}
 };
 
 // The current host. Created on first use as a quiet headless host unless one was installed.

@@ -1,6 +1,7 @@
 // The BUTTON control's behaviour: pushing with the mouse (captured, released over the button to
 // click) and the space bar, focus, owner drawing through WM_DRAWITEM and the BM_ messages. Its
 // look is ButtonPaint's; start reading at Button_Proc.
+#include "../Host/Host.h"
 #include "ButtonPaint.h"
 #include "SystemClasses.h"
 #include "WindowState.h"
@@ -97,7 +98,10 @@ void notifyClicked(HWND hwnd) {
 
 void releaseMouse(HWND hwnd) {
     setStateBits(hwnd, kHeldByMouse, false);
-    if (inputState().capture == hwnd) inputState().capture = nullptr;
+    if (inputState().capture == hwnd) {
+        inputState().capture = nullptr;
+        vorn::host::current().captureChanged(nullptr);
+    }
 }
 
 LRESULT onMouse(HWND hwnd, UINT msg, LPARAM lParam) {
@@ -106,7 +110,10 @@ LRESULT onMouse(HWND hwnd, UINT msg, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             SetFocus(hwnd);
-            inputState().capture = hwnd;
+            if (inputState().capture != hwnd) {
+                inputState().capture = hwnd;
+                vorn::host::current().captureChanged(hwnd);
+            }
             setStateBits(hwnd, kHeldByMouse, true);
             setPushed(hwnd, true);
             break;

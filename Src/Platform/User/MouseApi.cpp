@@ -8,8 +8,7 @@
 
 namespace {
 
-// Stock cursors are handles of their own range, apart from icons.
-constexpr std::uintptr_t kStockCursorBase = 0x7F000000;
+using vorn::host::kStockCursorBase;
 
 constexpr WORD kStockCursors[] = {32512, 32513, 32514, 32515, 32516, 32642,
                                   32643, 32644, 32645, 32646, 32648, 32649};
@@ -25,6 +24,7 @@ HWND WINAPI SetCapture(HWND hwnd) {
         return nullptr;
     }
     inputState().capture = hwnd;
+    if (previous != hwnd) vorn::host::current().captureChanged(hwnd);
     if (previous != nullptr && previous != hwnd && IsWindow(previous)) {
         SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     }
@@ -34,6 +34,7 @@ HWND WINAPI SetCapture(HWND hwnd) {
 BOOL WINAPI ReleaseCapture() {
     HWND previous = inputState().capture;
     inputState().capture = nullptr;
+    if (previous != nullptr) vorn::host::current().captureChanged(nullptr);
     if (previous != nullptr && IsWindow(previous)) {
         SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
     }
@@ -73,6 +74,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     HCURSOR previous = inputState().cursor;
     inputState().cursor = cursor;
+    if (cursor != previous) vorn::host::current().cursorChanged(cursor);
     return previous;
 }
 

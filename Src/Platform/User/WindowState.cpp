@@ -2,6 +2,7 @@
 #include "WindowState.h"
 
 #include "../Api/Kernel.h"
+#include "../Host/Host.h"
 #include "WindowTable.h"
 
 namespace vorn::user {
@@ -15,7 +16,10 @@ void forgetWindowState(HWND hwnd) {
     InputState& state = inputState();
     if (state.focus == hwnd) state.focus = nullptr;
     if (state.active == hwnd) state.active = nullptr;
-    if (state.capture == hwnd) state.capture = nullptr;
+    if (state.capture == hwnd) {
+        state.capture = nullptr;
+        vorn::host::current().captureChanged(nullptr);
+    }
     if (state.foreground == hwnd) state.foreground = nullptr;
 }
 

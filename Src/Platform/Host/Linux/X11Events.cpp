@@ -48,6 +48,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             break;
         case MotionNotify:
             if (windows_.ours(event.xmotion.window)) {
+                pointer_.over(event.xmotion.window);
                 sink.mouse(MouseAction::Move,
                            rootPoint(event.xmotion.x_root, event.xmotion.y_root));
             }
@@ -56,6 +57,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
         case LeaveNotify:
             // Where the pointer went, so that a window it left (an autohiding bar) sees it go.
             if (windows_.ours(event.xcrossing.window)) {
+                if (event.type == EnterNotify) pointer_.over(event.xcrossing.window);
                 sink.mouse(MouseAction::Move,
                            rootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
             }

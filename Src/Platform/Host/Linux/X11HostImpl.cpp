@@ -10,7 +10,10 @@
 namespace vorn::host {
 
 X11Host::X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& options)
-    : display_(std::move(display)), windows_(*display_), desktop_(*display_, windows_) {
+    : display_(std::move(display)),
+      windows_(*display_),
+      desktop_(*display_, windows_),
+      pointer_(*display_, windows_) {
     if (!options.transcriptPath.empty() && !transcript_.open(options.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options.transcriptPath);
     }

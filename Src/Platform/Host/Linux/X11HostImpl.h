@@ -11,6 +11,7 @@
 #include "X11Desktop.h"
 #include "X11Display.h"
 #include "X11Host.h"
+#include "X11Pointer.h"
 #include "X11Windows.h"
 
 namespace vorn::host {
@@ -36,6 +37,8 @@ public:
     bool endsProcessWhenIdle() const override { return false; }
     bool playSound(const SoundClip& clip) override;
     void record(const Event& event) override { transcript_.write(event); }
+    void cursorChanged(HCURSOR cursor) override { pointer_.cursorChanged(cursor); }
+    void captureChanged(HWND captured) override { pointer_.captureChanged(captured); }
 
     // Hands one X event to the layer (X11Events.cpp).
     void dispatch(XEvent& event, InputSink& sink);
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<X11Display> display_;
     X11Windows windows_;
     X11Desktop desktop_;
+    X11Pointer pointer_;
     PulseSoundOutput sound_;
     TranscriptFile transcript_;
     Window activeWindow_ = None;  // _NET_ACTIVE_WINDOW as last read
