@@ -97,6 +97,8 @@ struct LOGPEN {
 #define OBJ_BRUSH 2
 #define OBJ_DC 3
 #define OBJ_FONT 6
+#define OBJ_BITMAP 7
+#define OBJ_MEMDC 10
 
 // Brush and pen styles.
 #define BS_SOLID 0
@@ -116,6 +118,7 @@ struct LOGPEN {
 #define DSTINVERT 0x00550009
 #define BLACKNESS 0x00000042
 #define WHITENESS 0x00FF0062
+#define SRCCOPY 0x00CC0020
 
 // Background modes.
 #define TRANSPARENT 1
@@ -191,3 +194,19 @@ BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm);
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl);
 BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent,
                                   LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize);
+
+// Bitmaps: 32 bits a pixel, drawn into through a memory device context that selects them.
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+HDC WINAPI CreateCompatibleDC(HDC hdc);
+BOOL WINAPI DeleteDC(HDC hdc);
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy);
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);

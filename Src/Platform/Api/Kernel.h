@@ -123,5 +123,17 @@ HANDLE WINAPI GetCurrentThread();
 int WINAPI GetThreadPriority(HANDLE hThread);
 BOOL WINAPI SetThreadPriority(HANDLE hThread, int nPriority);
 
+// Resources of the program's image. The types are ordinals, as MAKEINTRESOURCE gives them.
+#define RT_BITMAP (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(2)))
+#define RT_ICON (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(3)))
+#define RT_DIALOG (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(5)))
+#define RT_GROUP_ICON (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(14)))
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
+HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+LPVOID WINAPI LockResource(HGLOBAL hResData);
+DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+
 // The program's entry point, which the layer calls with the process's instance handle.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

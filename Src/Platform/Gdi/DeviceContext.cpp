@@ -61,6 +61,7 @@ bool deleteDc(HDC hdc) {
         return false;
     }
     for (HGDIOBJ object : dc->selected) adjustSelections(object, -1);
+    adjustSelections(dc->bitmap, -1);
     return table().erase(handleBits(hdc));
 }
 
@@ -88,6 +89,21 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     if (dc == nullptr || found == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
+    }
+    if (const auto* bitmap = std::get_if<vorn::gdi::Bitmap>(&found->data)) {
+        // One memory context at a time holds a bitmap; other contexts hold none.
+        if (!dc->memory || (found->selections > 0 && dc->bitmap != object && !found->stock)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        HGDIOBJ previous = dc->bitmap;
+        vorn::gdi::adjustSelections(previous, -1);
+        vorn::gdi::adjustSelections(object, +1);
+        dc->bitmap = object;
+        dc->target = bitmap->pixels;
+        dc->origin = POINT{0, 0};
+        dc->clip = vorn::gdi::Region(RECT{0, 0, bitmap->pixels->width, bitmap->pixels->height});
+        return previous;
     }
     HGDIOBJ* slot = &dc->selected[found->data.index()];
     HGDIOBJ previous = *slot;

@@ -21,6 +21,9 @@ struct DeviceContext {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     POINT position{};  // logical, for LineTo
+    // A memory context draws into the bitmap it selects.
+    bool memory = false;
+    HGDIOBJ bitmap = nullptr;
 
     HBRUSH brush() const { return static_cast<HBRUSH>(selected[0]); }
     HPEN pen() const { return static_cast<HPEN>(selected[1]); }

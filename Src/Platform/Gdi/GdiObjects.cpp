@@ -97,6 +97,18 @@ std::optional<COLORREF> brushColor(HBRUSH brush) {
     return std::nullopt;
 }
 
+HBITMAP createBitmap(std::shared_ptr<PixelBuffer> pixels) {
+    HGDIOBJ handle = addObject(GdiObject{Bitmap{std::move(pixels)}});
+    if (handle == nullptr) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return static_cast<HBITMAP>(handle);
+}
+
+HGDIOBJ stockBitmap() {
+    static HGDIOBJ bitmap =
+        addObject(GdiObject{Bitmap{std::make_shared<PixelBuffer>(1, 1, 0)}, true});
+    return bitmap;
+}
+
 FontFace& fontFaceOf(HFONT handle) {
     Font* font = findObjectOf<Font>(handle);
     if (font == nullptr) {
@@ -151,15 +163,15 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle) {
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ handle) {
-    if (vorn::gdi::findDc(static_cast<HDC>(handle)) != nullptr) {
-        return OBJ_DC;
+    if (const auto* dc = vorn::gdi::findDc(static_cast<HDC>(handle))) {
+        return dc->memory ? OBJ_MEMDC : OBJ_DC;
     }
     GdiObject* object = vorn::gdi::findObject(handle);
     if (object == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    static constexpr DWORD kTypes[] = {OBJ_BRUSH, OBJ_PEN, OBJ_FONT};
+    static constexpr DWORD kTypes[] = {OBJ_BRUSH, OBJ_PEN, OBJ_FONT, OBJ_BITMAP};
     return kTypes[object->data.index()];
 }
 
@@ -185,6 +197,10 @@ int WINAPI GetObjectA(HANDLE handle, int size, LPVOID out) {
     }
     if (const auto* pen = std::get_if<Pen>(&object->data)) {
         return give(LOGPEN{static_cast<UINT>(pen->style), POINT{pen->width, 0}, pen->color});
+    }
+    if (const auto* bitmap = std::get_if<vorn::gdi::Bitmap>(&object->data)) {
+        const vorn::gdi::PixelBuffer& p = *bitmap->pixels;
+        return give(BITMAP{0, p.width, p.height, p.width * 4, 1, 32, nullptr});
     }
     return give(std::get<Font>(object->data).logFont);
 }

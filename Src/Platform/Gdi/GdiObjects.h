@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "../Api/Gdi.h"
+#include "PixelBuffer.h"
 
 namespace vorn::gdi {
 
@@ -29,8 +30,13 @@ struct Font {
     std::shared_ptr<FontFace> face;  // realised on first use
 };
 
+// Shared with the memory device context that selects it, which draws into the same pixels.
+struct Bitmap {
+    std::shared_ptr<PixelBuffer> pixels;
+};
+
 struct GdiObject {
-    std::variant<Brush, Pen, Font> data;
+    std::variant<Brush, Pen, Font, Bitmap> data;
     bool stock = false;
     int selections = 0;  // device contexts holding it
 };
@@ -47,6 +53,11 @@ T* findObjectOf(HGDIOBJ handle) {
 // Empty for a hollow brush or a handle that is neither.
 std::optional<COLORREF> brushColor(HBRUSH brush);
 bool isBrush(HBRUSH brush);
+
+// A bitmap object over the pixels; NULL with ERROR_NOT_ENOUGH_MEMORY when the table is full.
+HBITMAP createBitmap(std::shared_ptr<PixelBuffer> pixels);
+// The 1 x 1 bitmap a new memory device context holds.
+HGDIOBJ stockBitmap();
 
 // The realised face of a font object (the system font for anything else).
 FontFace& fontFaceOf(HFONT font);
