@@ -1,6 +1,10 @@
 // The BUTTON control's behaviour: pushing with the mouse (captured, released over the button to
-// click) and the space bar, focus, owner drawing through WM_DRAWITEM and the BM_ messages. Its
+// click) and the space bar, focus, owner drawing through WM_DRAWITEM, automatic radio buttons
+// checked one in their group (drawn pushed in when BS_PUSHLIKE) and the BM_ messages. Its
 // look is ButtonPaint's; start reading at Button_Proc.
+#include <algorithm>
+#include <vector>
+
 #include "../Host/Host.h"
 #include "ButtonPaint.h"
 #include "SystemClasses.h"
@@ -35,6 +39,14 @@ bool ownerDrawn(HWND hwnd) {
     return (styleOf(hwnd) & BS_TYPEMASK) == BS_OWNERDRAW;
 }
 
+bool isRadio(HWND hwnd) {
+    return (styleOf(hwnd) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+bool pushLike(HWND hwnd) {
+    return (styleOf(hwnd) & BS_PUSHLIKE) != 0;
+}
+
 bool inside(HWND hwnd, LPARAM lParam) {
     RECT client;
     GetClientRect(hwnd, &client);
@@ -66,8 +78,9 @@ void draw(HWND hwnd, HDC hdc, UINT action) {
         return;
     }
     UINT state = stateOf(hwnd);
-    UINT look = ((state & BST_PUSHED) ? kButtonLookPushed : 0) |
-                ((state & BST_FOCUS) ? kButtonLookFocused : 0) |
+    // A push-like radio button that is checked stays pushed in.
+    bool down = (state & BST_PUSHED) != 0 || (pushLike(hwnd) && (state & BST_CHECKED) != 0);
+    UINT look = (down ? kButtonLookPushed : 0) | ((state & BST_FOCUS) ? kButtonLookFocused : 0) |
                 ((styleOf(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? kButtonLookDefault : 0) |
                 (IsWindowEnabled(hwnd) ? 0 : kButtonLookDisabled);
     Button_PaintPush(hwnd, hdc, look, reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, kFontSlot)));
@@ -87,7 +100,38 @@ void setPushed(HWND hwnd, bool pushed) {
     redraw(hwnd, ODA_SELECT);
 }
 
+void setChecked(HWND hwnd, bool checked) {
+    if (((stateOf(hwnd) & BST_CHECKED) != 0) == checked) return;
+    setStateBits(hwnd, BST_CHECKED, checked);
+    redraw(hwnd, ODA_SELECT);
+}
+
+// An automatic radio button checks itself and unchecks the others of its group: the siblings
+// from the nearest one with WS_GROUP at or before it up to the next one with WS_GROUP, in the
+// order they were made.
+void checkInGroup(HWND hwnd) {
+    Window* window = windows().find(hwnd);
+    Window* parent = window != nullptr ? windows().find(window->parent) : nullptr;
+    if (parent == nullptr) {
+        setChecked(hwnd, true);
+        return;
+    }
+    std::vector<HWND> siblings = parent->children;
+    auto at = std::find(siblings.begin(), siblings.end(), hwnd);
+    auto first = at;
+    while (first != siblings.begin() && (styleOf(*first) & WS_GROUP) == 0) --first;
+    auto last = at + 1;
+    while (last != siblings.end() && (styleOf(*last) & WS_GROUP) == 0) ++last;
+    for (auto it = first; it != last; ++it) {
+        if (*it != hwnd && IsWindow(*it) && isRadio(*it)) {
+            SendMessageA(*it, BM_SETCHECK, BST_UNCHECKED, 0);
+        }
+    }
+    setChecked(hwnd, true);
+}
+
 void notifyClicked(HWND hwnd) {
+    if (isRadio(hwnd)) checkInGroup(hwnd);
     Window* window = windows().find(hwnd);
     if (window != nullptr && window->parent != nullptr) {
         SendMessageA(window->parent, WM_COMMAND,
@@ -190,7 +234,8 @@ LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         case WM_GETFONT: return GetWindowLongPtrA(hwnd, kFontSlot);
-        case BM_GETSTATE: return static_cast<LRESULT>(stateOf(hwnd) & (BST_PUSHED | BST_FOCUS));
+        case BM_GETSTATE:
+            return static_cast<LRESULT>(stateOf(hwnd) & (BST_CHECKED | BST_PUSHED | BST_FOCUS));
         case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;
         case BM_SETSTYLE:
             SetWindowLongA(hwnd, GWL_STYLE,
@@ -201,8 +246,12 @@ LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
             SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
             return 0;
-        case BM_GETCHECK: return BST_UNCHECKED;
-        case BM_SETCHECK: return 0;
+        case BM_GETCHECK:
+            return isRadio(hwnd) ? static_cast<LRESULT>(stateOf(hwnd) & BST_CHECKED)
+                                 : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (isRadio(hwnd)) setChecked(hwnd, wParam == BST_CHECKED);
+            return 0;
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

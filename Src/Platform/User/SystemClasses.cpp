@@ -1,4 +1,5 @@
-// Registration of the system classes; BUTTON and STATIC have files of their own.
+// Registration of the system classes; BUTTON and STATIC have files of their own, and the dialog
+// class runs DefDlgProcA (Dialog.cpp).
 #include "SystemClasses.h"
 
 #include "WindowTable.h"
@@ -6,10 +7,6 @@
 namespace vorn::user {
 
 namespace {
-
-LRESULT CALLBACK Dialog_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
 
 void addSystemClass(const char* name, WNDPROC proc, int windowExtra, HBRUSH background) {
     WindowClass cls{.style = CS_GLOBALCLASS,
@@ -33,8 +30,7 @@ void registerSystemClasses() {
     }
     addSystemClass("BUTTON", Button_Proc, kButtonExtraBytes, nullptr);
     addSystemClass("STATIC", Static_Proc, kStaticExtraBytes, nullptr);
-    addSystemClass(kDialogClass, Dialog_Proc, static_cast<int>(sizeof(LONG_PTR)),
-                   colorBrush(COLOR_BTNFACE));
+    addSystemClass(kDialogClass, DefDlgProcA, DLGWINDOWEXTRA, colorBrush(COLOR_BTNFACE));
     addSystemClass(kDesktopClass, DefWindowProcA, 0, colorBrush(COLOR_DESKTOP));
 }
 
