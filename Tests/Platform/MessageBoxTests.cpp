@@ -3,6 +3,9 @@
 #include <string>
 
 #include "Harness.h"
+#include "Platform/User/InputRouter.h"
+#include "Platform/User/NonClient.h"
+#include "Platform/User/WindowTable.h"
 #include "Platform/Win32.h"
 
 namespace {
@@ -82,6 +85,39 @@ TEST(MessageBoxModalTest, TimersRunAndTheOwnerIsDisabledWhileTheBoxIsOpen) {
         }
     }
     EXPECT_TRUE(boxSeen);
+}
+
+}  // namespace
+
+namespace {
+
+// A press and release on the caption's close box of the open box, from inside its modal loop.
+void CALLBACK PressCloseBox(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND box = FindWindowA(nullptr, "Closing");
+    vorn::user::Window* window = vorn::user::windows().find(box);
+    ASSERT_NE(window, nullptr);
+    RECT close = vorn::user::closeBox(*window);
+    ASSERT_GT(close.right, close.left) << "a captioned box has a close box";
+    POINT p{window->rect.left + (close.left + close.right) / 2,
+            window->rect.top + (close.top + close.bottom) / 2};
+    auto& router = vorn::user::inputRouter();
+    router.mouse(vorn::host::MouseAction::Move, p);
+    router.mouse(vorn::host::MouseAction::Press, p);
+    router.mouse(vorn::host::MouseAction::Release, p);
+}
+
+TEST(MessageBoxCloseBoxTest, TheCloseBoxAnswersAsEscape) {
+    struct Case {
+        UINT style;
+        int expected;
+    };
+    for (const Case& c : {Case{MB_OKCANCEL, IDCANCEL}, Case{MB_OK, IDOK}}) {
+        vorn::test::TempDir dir;
+        vorn::test::HeadlessSession session("wait 100\nwait 100\n");
+        SetTimer(nullptr, 0, 50, PressCloseBox);
+        EXPECT_EQ(MessageBoxA(nullptr, "Text", "Closing", c.style), c.expected);
+    }
 }
 
 }  // namespace

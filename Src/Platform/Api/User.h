@@ -712,6 +712,13 @@ HCURSOR WINAPI GetCursor();
 #define HTBOTTOMLEFT 16
 #define HTBOTTOMRIGHT 17
 #define HTBORDER 18
+#define HTCLOSE 20
+
+// Non-client mouse messages and system commands.
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define SC_CLOSE 0xF060
 
 // WM_MOUSEACTIVATE answers.
 #define MA_ACTIVATE 1

@@ -76,6 +76,12 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         case WM_SETCURSOR: return setCursor(*window, LOWORD(lParam));
+        case WM_NCLBUTTONUP:
+            if (wParam == HTCLOSE) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+            return 0;
         case WM_GETTEXT: return copyText(window->text, wParam, lParam);
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
         case WM_SETTEXT:

@@ -25,6 +25,17 @@ int captionHeight(DWORD style, DWORD exStyle) {
 
 }  // namespace
 
+RECT closeBox(const Window& window) {
+    RECT in = frameInsets(window.style, window.exStyle);
+    int caption = in.top - in.left;
+    if (caption <= 0 || (window.style & WS_SYSMENU) == 0) return RECT{0, 0, 0, 0};
+    LONG width = window.rect.right - window.rect.left;
+    LONG side = caption - 4;
+    LONG right = width - in.right - 2;
+    LONG top = in.left + 2;
+    return RECT{right - side, top, right, top + side - 1};
+}
+
 RECT frameInsets(DWORD style, DWORD exStyle) {
     int frame = frameWidth(style, exStyle);
     if (exStyle & WS_EX_CLIENTEDGE) frame += GetSystemMetrics(SM_CXEDGE);
@@ -38,7 +49,11 @@ LRESULT nonClientHitTest(const Window& window, POINT p) {
     bool left = p.x < r.left + in.left, right = p.x >= r.right - in.right;
     bool top = p.y < r.top + in.left, bottom = p.y >= r.bottom - in.bottom;
     if (!left && !right && !top && !bottom) {
-        return p.y < r.top + in.top ? HTCAPTION : HTCLIENT;
+        if (p.y >= r.top + in.top) return HTCLIENT;
+        RECT close = closeBox(window);
+        bool onClose = p.x >= r.left + close.left && p.x < r.left + close.right &&
+                       p.y >= r.top + close.top && p.y < r.top + close.bottom;
+        return onClose ? HTCLOSE : HTCAPTION;
     }
     if ((window.style & WS_THICKFRAME) == 0) return HTBORDER;
     if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
@@ -64,6 +79,18 @@ void paintFrame(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& s
         text.left += 4;
         DrawTextA(hdc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectObject(hdc, old);
+        RECT close = closeBox(window);
+        if (close.right > close.left) {
+            gdi::Bevel_Draw(hdc, close, gdi::kBevelRaised | gdi::kBevelFill);
+            // A small cross in the middle of the box.
+            LONG cx = (close.left + close.right) / 2, cy = (close.top + close.bottom) / 2;
+            for (LONG d = -3; d <= 3; ++d) {
+                SetPixel(hdc, cx + d, cy + d, 0);
+                SetPixel(hdc, cx + d + 1, cy + d, 0);
+                SetPixel(hdc, cx + d, cy - d, 0);
+                SetPixel(hdc, cx + d + 1, cy - d, 0);
+            }
+        }
     }
     gdi::deleteDc(hdc);
 }

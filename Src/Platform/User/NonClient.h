@@ -9,6 +9,9 @@ namespace vorn::user {
 // How far the client area lies inside the window on each side.
 RECT frameInsets(DWORD style, DWORD exStyle);
 
+// The caption's close box in window coordinates; empty for a window without a system menu.
+RECT closeBox(const Window& window);
+
 // The hit-test code of a screen point for a window's frame, caption and client area.
 LRESULT nonClientHitTest(const Window& window, POINT screen);
 
