@@ -5,57 +5,18 @@
 #include <cmath>
 #include <functional>
 
+#include "ShapeGeometry.h"
+
 namespace vorn::gdi {
 
 namespace {
 
-using Inside = std::function<bool(float x, float y)>;
+using namespace shapes;
 
 struct Shape {
     Inside inside;
     std::uint32_t argb;
 };
-
-Inside disc(float cx, float cy, float r) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
-
-Inside box(float left, float top, float right, float bottom) {
-    return [=](float x, float y) { return x >= left && x < right && y >= top && y < bottom; };
-}
-
-// A segment with round ends: a stroke of the given half-width.
-Inside stroke(float ax, float ay, float bx, float by, float halfWidth) {
-    return [=](float x, float y) {
-        float dx = bx - ax;
-        float dy = by - ay;
-        float t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
-        t = std::fmax(0.0f, std::fmin(1.0f, t));
-        float px = ax + t * dx - x;
-        float py = ay + t * dy - y;
-        return px * px + py * py <= halfWidth * halfWidth;
-    };
-}
-
-Inside triangle(float ax, float ay, float bx, float by, float cx, float cy) {
-    return [=](float x, float y) {
-        auto side = [&](float x0, float y0, float x1, float y1) {
-            return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
-        };
-        float d1 = side(ax, ay, bx, by);
-        float d2 = side(bx, by, cx, cy);
-        float d3 = side(cx, cy, ax, ay);
-        return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
-    };
-}
-
-// The part of a ring whose points satisfy keep.
-Inside arc(float cx, float cy, float inner, float outer, std::function<bool(float, float)> keep) {
-    return [=](float x, float y) {
-        float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        return d >= inner * inner && d <= outer * outer && keep(x - cx, y - cy);
-    };
-}
 
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
@@ -85,7 +46,7 @@ std::vector<Shape> question() {
     auto hook = [](float dx, float dy) { return dy <= 0 || dx >= 0; };
     return {{disc(16, 16, 15.5f), kGrey},
             {disc(16, 16, 14.5f), kWhite},
-            {arc(16, 12.5f, 2.6f, 6.4f, hook), kBlue},
+            {ring(16, 12.5f, 2.6f, 6.4f, hook), kBlue},
             {stroke(18.8f, 16.2f, 16, 19, 1.9f), kBlue},
             {stroke(16, 19, 16, 20.5f, 1.9f), kBlue},
             {disc(16, 25.2f, 2.2f), kBlue}};
