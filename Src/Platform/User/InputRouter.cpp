@@ -12,21 +12,15 @@ namespace vorn::user {
 
 namespace {
 
-constexpr LRESULT kHitTransparent = -1;
-constexpr LRESULT kHitClient = 1;
 constexpr UINT kNcMouseOffset = 0x00A0 - WM_MOUSEMOVE;  // WM_NCMOUSEMOVE and the rest
-
-bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
 
 HWND deepestChildAt(HWND parent, POINT screen) {
     Window* window = windows().find(parent);
     for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) {
         Window* child = windows().find(*it);
-        if (child != nullptr && child->visible() && contains(screenRect(*child), screen)) {
-            return deepestChildAt(*it, screen);
-        }
+        if (child == nullptr || !child->visible()) continue;
+        RECT area = screenRect(*child);
+        if (PtInRect(&area, screen)) return deepestChildAt(*it, screen);
     }
     return parent;
 }
@@ -91,7 +85,7 @@ HWND windowFromPoint(POINT screen) {
     auto& topLevel = windows().topLevel();
     for (auto it = topLevel.rbegin(); it != topLevel.rend(); ++it) {
         Window* window = windows().find(*it);
-        if (window != nullptr && window->visible() && contains(window->rect, screen)) {
+        if (window != nullptr && window->visible() && PtInRect(&window->rect, screen)) {
             return deepestChildAt(*it, screen);
         }
     }
@@ -118,7 +112,7 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
     }
     if (state.capture == nullptr) {
         LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, pointParam(screen.x, screen.y));
-        if (hit == kHitTransparent) {
+        if (hit == HTTRANSPARENT) {
             return;
         }
         if (action == vorn::host::MouseAction::Move) {
@@ -127,7 +121,7 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
         } else if (action == vorn::host::MouseAction::Press && !activateOnClick(target, hit, msg)) {
             return;
         }
-        if (hit != kHitClient) {
+        if (hit != HTCLIENT) {
             queue().post(target, msg + kNcMouseOffset, static_cast<WPARAM>(hit),
                          pointParam(screen.x, screen.y));
             return;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kFontSlot = 0;
 constexpr int kIconSlot = sizeof(LONG_PTR);
-constexpr LRESULT kHitTransparent = -1;
 
 // The DrawText format of each text style; the others draw no text.
 constexpr std::pair<DWORD, UINT> kTextFormats[] = {
@@ -70,7 +69,7 @@ void paint(HWND hwnd) {
 
 LRESULT CALLBACK Static_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_NCHITTEST: return kHitTransparent;
+        case WM_NCHITTEST: return HTTRANSPARENT;
         case WM_PAINT: paint(hwnd); return 0;
         case WM_ERASEBKGND: return 1;  // the paint fills the background
         case WM_SETTEXT:
