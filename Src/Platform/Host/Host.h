@@ -17,6 +17,11 @@
 
 namespace vorn::host {
 
+// True when tick a comes before tick b, allowing for the wrap of the 32-bit tick count.
+inline bool tickBefore(DWORD a, DWORD b) {
+    return static_cast<std::int32_t>(a - b) < 0;
+}
+
 // The stock cursors are handles of their own range: this base plus the IDC_ id.
 constexpr std::uintptr_t kStockCursorBase = 0x7F000000;
 

@@ -19,9 +19,7 @@ namespace {
 // The process's sound in progress, on the host's clock.
 class SoundState {
 public:
-    bool playing(DWORD now) const {
-        return endTick_ && static_cast<std::int32_t>(now - *endTick_) < 0;
-    }
+    bool playing(DWORD now) const { return endTick_ && host::tickBefore(now, *endTick_); }
     void started(DWORD now, DWORD lengthMs) { endTick_ = now + lengthMs; }
     void stopped() { endTick_.reset(); }
 

@@ -12,7 +12,7 @@ namespace vorn::user {
 
 namespace {
 
-constexpr UINT kNcMouseOffset = 0x00A0 - WM_MOUSEMOVE;  // WM_NCMOUSEMOVE and the rest
+constexpr UINT kNcMouseOffset = WM_NCMOUSEMOVE - WM_MOUSEMOVE;  // and the buttons alike
 
 HWND deepestChildAt(HWND parent, POINT screen) {
     Window* window = windows().find(parent);

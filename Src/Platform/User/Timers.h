@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../Api/User.h"
+#include "../Host/Host.h"
 
 namespace vorn::user {
 
@@ -33,9 +34,6 @@ private:
 
 TimerTable& timers();
 
-// True when tick a comes before tick b, allowing for the wrap of the 32-bit counter.
-inline bool tickBefore(DWORD a, DWORD b) {
-    return static_cast<std::int32_t>(a - b) < 0;
-}
+using vorn::host::tickBefore;
 
 }  // namespace vorn::user

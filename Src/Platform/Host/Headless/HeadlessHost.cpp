@@ -12,15 +12,6 @@
 
 namespace vorn::host {
 
-namespace {
-
-// True when tick a comes before tick b, allowing for the wrap of the 32-bit counter.
-bool tickBefore(DWORD a, DWORD b) {
-    return static_cast<std::int32_t>(a - b) < 0;
-}
-
-}  // namespace
-
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       script_(parseScript(options_.script)),
