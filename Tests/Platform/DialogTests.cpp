@@ -7,7 +7,9 @@
 
 #include "Art.h"
 #include "Harness.h"
+#include "Pixels.h"
 #include "Platform/Kernel/Resources.h"
+#include "Platform/User/DialogTemplate.h"
 #include "Platform/Win32.h"
 #include "ResourceScript.h"
 
@@ -388,9 +390,14 @@ TEST(DialogGeometryTest, ControlsAndClientAreaComeInDialogUnitsOfTheFont) {
         std::string editClass = GetClassInfoA(nullptr, "EDIT", &edit) ? "EDIT" : "STATIC";
         EXPECT_EQ(g_classes, "BUTTON;STATIC;" + editClass + ";#32770");
         if (c.style & DS_CENTER) {
-            SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-            EXPECT_EQ(g_window.left, (screen.cx - (g_window.right - g_window.left)) / 2);
-            EXPECT_EQ(g_window.top, (screen.cy - (g_window.bottom - g_window.top)) / 2);
+            // The middle of the work area: the screen above the taskbar.
+            RECT work{};
+            ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+            EXPECT_LT(work.bottom, GetSystemMetrics(SM_CYSCREEN));
+            EXPECT_EQ(g_window.left,
+                      work.left + (work.right - work.left - (g_window.right - g_window.left)) / 2);
+            EXPECT_EQ(g_window.top,
+                      work.top + (work.bottom - work.top - (g_window.bottom - g_window.top)) / 2);
         }
     }
 }
@@ -460,15 +467,14 @@ TEST(DialogTemplateTest, ABrokenTemplateOrAMissingResourceFails) {
 class LauncherTemplateTest : public vorn::test::HeadlessTest {
 protected:
     void TearDown() override { vorn::kernel::clearResourcesForTests(); }
+    void compileLauncherResources();
+    void compileAndRegister(const std::string& path);
     std::vector<vorn::rc::Resource> compiled;
     std::vector<vorn::kernel::ResourceEntry> entries;
 };
 
-TEST_F(LauncherTemplateTest, TheShutdownTemplateOpensAndIsAnsweredByAClick) {
-    struct Case {
-        std::string script;
-        int expected;
-    };
+// The launcher's resource script, with the art files it names written first.
+void LauncherTemplateTest::compileLauncherResources() {
     for (const vorn::art::IconArt& art : vorn::art::iconArt()) {
         std::vector<std::uint8_t> ico = vorn::art::encodeIco(
             {vorn::art::drawIcon(art.id, 32), vorn::art::drawIcon(art.id, 16)});
@@ -482,15 +488,26 @@ TEST_F(LauncherTemplateTest, TheShutdownTemplateOpensAndIsAnsweredByAClick) {
     ASSERT_NE(f, nullptr);
     std::fwrite(bmp.data(), 1, bmp.size(), f);
     std::fclose(f);
-    vorn::rc::Result result =
-        vorn::rc::compileFile(VORN_SOURCE_DIR "/Resources/Vornbar.rc", {dir.path().string()});
+    compileAndRegister(VORN_SOURCE_DIR "/Resources/Vornbar.rc");
+}
+
+void LauncherTemplateTest::compileAndRegister(const std::string& path) {
+    vorn::rc::Result result = vorn::rc::compileFile(path, {dir.path().string()});
     ASSERT_FALSE(result.error);
     compiled = result.resources;
+    entries.clear();
     for (const vorn::rc::Resource& r : compiled) {
         entries.push_back({r.type, r.id, r.data.data(), static_cast<DWORD>(r.data.size())});
     }
     vorn::kernel::registerResources(entries.data(), entries.size());
+}
 
+TEST_F(LauncherTemplateTest, TheShutdownTemplateOpensAndIsAnsweredByAClick) {
+    struct Case {
+        std::string script;
+        int expected;
+    };
+    ASSERT_NO_FATAL_FAILURE(compileLauncherResources());
     for (const Case& c :
          {Case{"clickwin \"Vornbar Shutdown\" 6\n", IDYES},
           Case{"clickwin \"Vornbar Shutdown\" 1012\n", 1012}, Case{"key Escape\n", IDCANCEL}}) {
@@ -509,6 +526,88 @@ TEST_F(LauncherTemplateTest, TheShutdownTemplateOpensAndIsAnsweredByAClick) {
         EXPECT_EQ(events[0].str("title"), "Vornbar Shutdown");
         EXPECT_EQ(events[1].num("result"), c.expected);
     }
+}
+
+// An EDITTEXT without styles of its own gets rc.exe's: a bordered, left-aligned tab stop.
+TEST_F(LauncherTemplateTest, AnEditTextIsABorderedLeftAlignedTabStop) {
+    dir.write("e.rc", "1 DIALOGEX 0, 0, 100, 40\nBEGIN\n  EDITTEXT 5, 1, 2, 30, 10\nEND\n");
+    ASSERT_NO_FATAL_FAILURE(compileAndRegister("e.rc"));
+    HRSRC info = FindResourceA(kInstance, MAKEINTRESOURCEA(1), RT_DIALOG);
+    ASSERT_NE(info, nullptr);
+    auto t = vorn::user::readDialogTemplate(
+        static_cast<const BYTE*>(LockResource(LoadResource(kInstance, info))),
+        SizeofResource(kInstance, info));
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->items.size(), 1u);
+    EXPECT_EQ(t->items[0].style,
+              static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_LEFT));
+    EXPECT_EQ(t->items[0].cls.ordinal, kEdit);
+}
+
+// The phone book entry: two edits, typed into and read back when OK ends it.
+std::string g_entryName, g_entryPhone;
+INT_PTR CALLBACK PhoneEntry(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        for (int id : {1003, 1004}) {
+            HWND edit = GetDlgItem(hwnd, id);
+            char cls[16] = {};
+            GetClassNameA(edit, cls, sizeof cls);
+            EXPECT_STREQ(cls, "EDIT");
+            constexpr DWORD kWanted = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+            EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(edit, GWL_STYLE)) & kWanted, kWanted);
+            EXPECT_NE(GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+        }
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        char text[64] = {};
+        GetDlgItemTextA(hwnd, 1003, text, sizeof text);
+        g_entryName = text;
+        GetDlgItemTextA(hwnd, 1004, text, sizeof text);
+        g_entryPhone = text;
+        EndDialog(hwnd, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(LauncherTemplateTest, ThePhoneEntryTemplateOpensWithTwoWorkingEdits) {
+    ASSERT_NO_FATAL_FAILURE(compileLauncherResources());
+    vorn::test::HeadlessSession run(
+        "type Ada Lovelace\nkey Tab\ntype 555 0199\nkey Shift+Tab\nkey End\ntype !\n"
+        "key Return\n");
+    g_entryName.clear();
+    g_entryPhone.clear();
+    EXPECT_EQ(DialogBoxParamA(kInstance, MAKEINTRESOURCEA(106), nullptr, PhoneEntry, 0), IDOK);
+    EXPECT_EQ(g_entryName, "Ada Lovelace!");
+    EXPECT_EQ(g_entryPhone, "555 0199");
+    auto events = run.events("dialog");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].num("id"), 106);
+    EXPECT_EQ(events[0].str("title"), "Phone Book Entry");
+    EXPECT_TRUE(run.events("script-error").empty());
+}
+
+TEST_F(LauncherTemplateTest, ThePhoneEntryTemplateRunsModelessToo) {
+    ASSERT_NO_FATAL_FAILURE(compileLauncherResources());
+    vorn::test::HeadlessSession run("type Grace\nkey Tab\ntype 42\nkey Escape\n");
+    g_entryName.clear();
+    g_entryPhone.clear();
+    HWND dialog = CreateDialogParamA(kInstance, MAKEINTRESOURCEA(106), nullptr, PhoneEntry, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        if (!IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    EXPECT_EQ(g_entryName, "Grace");
+    EXPECT_EQ(g_entryPhone, "42");
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_TRUE(run.events("dialog").empty());
+    DestroyWindow(dialog);
 }
 
 // Push-like automatic radio buttons in two groups, the second after a push button that starts a
@@ -600,5 +699,474 @@ TEST(DialogRadioTest, OnlyRadioButtonsKeepACheck) {
     DestroyWindow(push);
     DestroyWindow(radio);
 }
+
+// The dialog manager's keyboard: a form of two edits, a label and two buttons.
+namespace keys {
+
+constexpr int kName = 300, kPhone = 301;
+
+TemplateLayout form() {
+    TemplateLayout t;
+    t.title = "Form";
+    t.cx = 200;
+    t.cy = 80;
+    t.items = {
+        {kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 40, 7, 150, 12, kName, kEdit, ""},
+        {kChild | SS_LEFT, 7, 7, 30, 10, 200, kStatic, "Name:"},
+        {kChild | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 40, 23, 150, 12, kPhone, kEdit, ""},
+        {kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 60, 40, 14, IDOK, kButton, "OK"},
+        {kChild | WS_TABSTOP, 150, 60, 40, 14, IDCANCEL, kButton, "Cancel"}};
+    return t;
+}
+
+// What the form's procedure saw when a command ended it.
+struct Ended {
+    int command = 0;
+    int focusId = 0;  // the control with the focus at the command
+    std::string name, phone;
+    std::pair<DWORD, DWORD> phoneSelection{};
+};
+Ended g_ended;
+std::string g_initialText;
+
+std::string itemText(HWND dialog, int id) {
+    char buffer[128] = {};
+    GetDlgItemTextA(dialog, id, buffer, sizeof buffer);
+    return buffer;
+}
+
+INT_PTR CALLBACK Form(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        SetDlgItemTextA(hwnd, kName, g_initialText.c_str());
+        SetDlgItemTextA(hwnd, kPhone, g_initialText.c_str());
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        g_ended.command = LOWORD(wParam);
+        g_ended.focusId = GetFocus() != nullptr ? GetDlgCtrlID(GetFocus()) : 0;
+        g_ended.name = itemText(hwnd, kName);
+        g_ended.phone = itemText(hwnd, kPhone);
+        DWORD start = 0, end = 0;
+        SendDlgItemMessageA(hwnd, kPhone, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        g_ended.phoneSelection = {start, end};
+        EndDialog(hwnd, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+struct KeyCase {
+    const char* name;
+    std::string script;
+    int command, focusId;
+    std::string nameText, phoneText;
+};
+
+class DialogKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(DialogKeyTest, TabShiftTabEnterAndEscape) {
+    const KeyCase& c = GetParam();
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session(c.script);
+    g_ended = Ended{};
+    g_initialText.clear();
+    EXPECT_EQ(runLayout(form(), nullptr, Form), c.command);
+    EXPECT_EQ(g_ended.command, c.command);
+    EXPECT_EQ(g_ended.focusId, c.focusId);
+    EXPECT_EQ(g_ended.name, c.nameText);
+    EXPECT_EQ(g_ended.phone, c.phoneText);
+    EXPECT_TRUE(session.events("script-error").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogKeyTest,
+    ::testing::Values(
+        KeyCase{"EnterInAnEditPressesTheDefault", "key Return\n", IDOK, kName, "", ""},
+        KeyCase{"TabSkipsTheLabel", "key Tab\nkey Return\n", IDOK, kPhone, "", ""},
+        KeyCase{"TabToAButtonThenEnterPressesIt", "key Tab\nkey Tab\nkey Tab\nkey Return\n",
+                IDCANCEL, IDCANCEL, "", ""},
+        KeyCase{"ShiftTabGoesBackRound", "key Shift+Tab\nkey Return\n", IDCANCEL, IDCANCEL, "", ""},
+        KeyCase{"TabThenShiftTabComesBack", "key Tab\nkey Shift+Tab\nkey Return\n", IDOK, kName, "",
+                ""},
+        KeyCase{"TypingGoesToTheFocusedEdit", "type Ann Lee\nkey Tab\ntype 0123 45\nkey Return\n",
+                IDOK, kPhone, "Ann Lee", "0123 45"},
+        KeyCase{"ArrowsStayInTheEdit", "type ac\nkey Left\ntype b\nkey Return\n", IDOK, kName,
+                "abc", ""},
+        KeyCase{"EscapeIsCancel", "type x\nkey Escape\n", IDCANCEL, kName, "x", ""},
+        KeyCase{"AClickFocusesAnEdit", "clickwin Form 301\ntype 9\nkey Return\n", IDOK, kPhone, "",
+                "9"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(DialogKeySelectTest, TabIntoAnEditSelectsAllOfItsText) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session("key Tab\nkey Return\n");
+    g_ended = Ended{};
+    g_initialText = "555-1234";
+    EXPECT_EQ(runLayout(form(), nullptr, Form), IDOK);
+    EXPECT_EQ(g_ended.focusId, kPhone);
+    EXPECT_EQ(g_ended.phoneSelection, (std::pair<DWORD, DWORD>{0, 8}));
+    // Typing replaces the selected text.
+    vorn::test::HeadlessSession typing("type Bo\nkey Return\n");
+    g_ended = Ended{};
+    EXPECT_EQ(runLayout(form(), nullptr, Form), IDOK);
+    EXPECT_EQ(g_ended.name, "Bo") << "the first edit was focused with all of it selected";
+    g_initialText.clear();
+}
+
+TEST(DialogKeySelectTest, ABorderedControlIsASunkenField) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    struct Probe {
+        static INT_PTR CALLBACK proc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+            if (msg != WM_INITDIALOG) return FALSE;
+            HWND edit = GetDlgItem(hwnd, kName);
+            EXPECT_EQ(GetWindowLongA(edit, GWL_STYLE) & WS_BORDER, 0);
+            EXPECT_NE(GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+            EndDialog(hwnd, 1);
+            return TRUE;
+        }
+    };
+    EXPECT_EQ(runLayout(form(), nullptr, Probe::proc), 1);
+}
+
+// Automatic radio buttons in a group, then OK in a group of its own.
+std::vector<int> g_radios;
+int g_radioFocus = 0;
+constexpr int kRadios[] = {400, 401, 402};
+
+INT_PTR CALLBACK RadioGroup(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        CheckRadioButton(hwnd, 400, 402, 401);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        g_radios.clear();
+        for (int id : kRadios) {
+            if (IsDlgButtonChecked(hwnd, id) == BST_CHECKED) g_radios.push_back(id);
+        }
+        g_radioFocus = GetDlgCtrlID(GetFocus());
+        EndDialog(hwnd, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST(DialogArrowTest, ArrowsMoveWithinTheGroupAndCheckTheRadioButtonTheyReach) {
+    constexpr DWORD kRadio = kChild | BS_AUTORADIOBUTTON;
+    TemplateLayout t;
+    t.title = "Group";
+    t.items = {
+        {kRadio | WS_GROUP | WS_TABSTOP, 7, 7, 60, 12, 400, kButton, "One"},
+        {kRadio, 7, 20, 60, 12, 401, kButton, "Two"},
+        {kRadio | WS_DISABLED, 7, 33, 60, 12, 402, kButton, "Three"},
+        {kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 40, 40, 14, IDOK, kButton, "OK"}};
+    struct Case {
+        std::string script;
+        int checked, focus;
+    };
+    // The focus starts on the first tab stop, One, while Two is checked.
+    for (const Case& c : {Case{"key Return\n", 401, 400}, Case{"key Down\nkey Return\n", 401, 401},
+                          Case{"key Down\nkey Down\nkey Return\n", 400, 400},
+                          Case{"key Up\nkey Return\n", 401, 401},
+                          Case{"key Right\nkey Left\nkey Return\n", 400, 400},
+                          Case{"key Tab\nkey Right\nkey Return\n", 401, IDOK},
+                          Case{"key Tab\nkey Tab\nkey Return\n", 401, 401}}) {
+        SCOPED_TRACE(c.script);
+        vorn::test::TempDir dir;
+        vorn::test::HeadlessSession session(c.script);
+        g_radios.clear();
+        EXPECT_EQ(runLayout(t, nullptr, RadioGroup), IDOK);
+        EXPECT_EQ(g_radios, std::vector<int>{c.checked}) << "the disabled one is passed over";
+        EXPECT_EQ(g_radioFocus, c.focus);
+    }
+}
+
+TEST(DialogOrderTest, NextTabAndGroupItems) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    struct Probe {
+        static INT_PTR CALLBACK proc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+            if (msg != WM_INITDIALOG) return FALSE;
+            HWND name = GetDlgItem(hwnd, kName), label = GetDlgItem(hwnd, 200);
+            HWND phone = GetDlgItem(hwnd, kPhone), ok = GetDlgItem(hwnd, IDOK);
+            HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, nullptr, FALSE), name);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, nullptr, TRUE), cancel);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, name, FALSE), phone);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, label, FALSE), phone);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, cancel, FALSE), name);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, name, TRUE), cancel);
+            EnableWindow(phone, FALSE);
+            ShowWindow(ok, SW_HIDE);
+            EXPECT_EQ(GetNextDlgTabItem(hwnd, name, FALSE), cancel)
+                << "disabled and hidden controls are passed over";
+            // No control has WS_GROUP: the dialog is one group, every control in it.
+            EXPECT_EQ(GetNextDlgGroupItem(hwnd, name, FALSE), label);
+            EXPECT_EQ(GetNextDlgGroupItem(hwnd, label, FALSE), cancel);
+            EXPECT_EQ(GetNextDlgGroupItem(hwnd, name, TRUE), cancel);
+            EnableWindow(phone, TRUE);
+            ShowWindow(ok, SW_SHOW);
+            EndDialog(hwnd, 1);
+            return TRUE;
+        }
+    };
+    EXPECT_EQ(runLayout(form(), nullptr, Probe::proc), 1);
+}
+
+// A control of the program's own, focused alone in its group beside a default OK button: it
+// answers WM_GETDLGCODE as told and notes the keys and characters it is given.
+UINT g_probeCode = 0;
+std::vector<std::pair<UINT, WPARAM>> g_probeGot;
+std::vector<int> g_probeCommands;
+
+LRESULT CALLBACK KeyProbe_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_GETDLGCODE: return g_probeCode;
+        case WM_KEYDOWN:
+        case WM_CHAR: g_probeGot.push_back({msg, wParam}); return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+INT_PTR CALLBACK ProbeDialog(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = KeyProbe_Proc;
+        wc.lpszClassName = "KeyProbe";
+        RegisterClassA(&wc);
+        HWND probe =
+            CreateWindowExA(0, "KeyProbe", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, 5, 5,
+                            50, 14, hwnd, reinterpret_cast<HMENU>(500), nullptr, nullptr);
+        SetFocus(probe);
+        return FALSE;
+    }
+    // Never ended by a command: the end of the script ends it.
+    if (msg == WM_COMMAND) g_probeCommands.push_back(LOWORD(wParam));
+    return msg == WM_COMMAND;
+}
+
+TEST(DialogCodeTest, AControlKeepsTheKeysItAsksFor) {
+    using Got = std::vector<std::pair<UINT, WPARAM>>;
+    struct Case {
+        UINT code;
+        Got got;
+        std::vector<int> commands;
+    };
+    // Return and Escape are the dialog's unless the control wants every key; Tab last moves
+    // the focus to OK, which the end of the script then presses.
+    const std::vector<int> dialogs{IDOK, IDCANCEL, IDOK};
+    const Case cases[] = {
+        {0, {}, dialogs},
+        {DLGC_WANTCHARS, {{WM_CHAR, 'x'}}, dialogs},
+        {DLGC_WANTARROWS, {{WM_KEYDOWN, VK_LEFT}}, dialogs},
+        {DLGC_WANTTAB, {{WM_KEYDOWN, VK_TAB}}, {IDOK, IDCANCEL, IDOK}},
+        {DLGC_WANTALLKEYS,
+         {{WM_CHAR, 'x'},
+          {WM_KEYDOWN, VK_LEFT},
+          {WM_KEYDOWN, VK_RETURN},
+          {WM_CHAR, '\r'},
+          {WM_KEYDOWN, VK_ESCAPE},
+          {WM_CHAR, 27},
+          {WM_KEYDOWN, VK_TAB},
+          {WM_CHAR, '\t'}},
+         {IDOK}},
+    };
+    TemplateLayout t;
+    t.title = "Probe";
+    t.items = {
+        {kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 100, 40, 40, 14, IDOK, kButton, "OK"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        vorn::test::TempDir dir;
+        vorn::test::HeadlessSession session("type x\nkey Left\nkey Return\nkey Escape\nkey Tab\n");
+        g_probeCode = c.code;
+        g_probeGot.clear();
+        g_probeCommands.clear();
+        EXPECT_EQ(runLayout(t, nullptr, ProbeDialog), 0);
+        EXPECT_EQ(g_probeGot, c.got);
+        EXPECT_EQ(g_probeCommands, c.commands);
+    }
+}
+
+// A dialog procedure answers WM_CTLCOLOREDIT with its brush itself, as with the other colours.
+HBRUSH g_editBrush = nullptr;
+COLORREF g_editPaper = 0;
+INT_PTR CALLBACK ColouredEdit(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+    switch (msg) {
+        case WM_INITDIALOG: PostMessageA(hwnd, WM_USER + 1, 0, 0); return TRUE;
+        case WM_CTLCOLOREDIT: return reinterpret_cast<INT_PTR>(g_editBrush);
+        case WM_USER + 1:
+            UpdateWindow(hwnd);
+            g_editPaper = vorn::test::pixelAt(GetDlgItem(hwnd, kName), 60, 5);
+            EndDialog(hwnd, 1);
+            return TRUE;
+        default: return FALSE;
+    }
+}
+
+TEST(DialogCodeTest, TheDialogProcedureColoursItsEdits) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    g_editBrush = CreateSolidBrush(RGB(0, 120, 0));
+    EXPECT_EQ(runLayout(form(), nullptr, ColouredEdit), 1);
+    EXPECT_EQ(g_editPaper, RGB(0, 120, 0));
+    DeleteObject(g_editBrush);
+}
+
+// Modeless: the caller's loop hands the messages to IsDialogMessageA.
+HWND createLayout(const TemplateLayout& layout, HWND owner, DLGPROC proc, LPARAM param) {
+    std::vector<BYTE> bytes = TemplateWriter().write(layout);
+    std::vector<DWORD> aligned((bytes.size() + 3) / 4);
+    std::memcpy(aligned.data(), bytes.data(), bytes.size());
+    return CreateDialogIndirectParamA(kInstance, reinterpret_cast<LPCDLGTEMPLATEA>(aligned.data()),
+                                      owner, proc, param);
+}
+
+LPARAM g_modelessParam = 0;
+int g_modelessEnds = 0;
+INT_PTR CALLBACK Modeless(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) g_modelessParam = lParam;
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        ++g_modelessEnds;
+    }
+    return Form(hwnd, msg, wParam, lParam);
+}
+
+// The caller's loop, until the script runs out; messages that are not the dialog's are
+// counted as the caller's own.
+int runModeless(HWND dialog) {
+    int others = 0;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        if (IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
+        ++others;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return others;
+}
+
+TEST(ModelessDialogTest, CreatedShownAndDrivenByTheCallersLoop) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session("type Bob\nkey Tab\ntype 42\nkey Return\n");
+    g_ended = Ended{};
+    g_initialText.clear();
+    g_modelessEnds = 0;
+    TemplateLayout t = form();
+    t.style |= WS_VISIBLE;
+    HWND owner = makeOwner();
+    HWND dialog = createLayout(t, owner, Modeless, 99);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(g_modelessParam, 99);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_TRUE(IsWindowEnabled(owner)) << "a modeless dialog leaves its owner enabled";
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+    EXPECT_TRUE(session.events("dialog").empty()) << "no modal loop opened";
+
+    runModeless(dialog);
+    EXPECT_EQ(g_modelessEnds, 1);
+    EXPECT_EQ(g_ended.command, IDOK);
+    EXPECT_EQ(g_ended.name, "Bob");
+    EXPECT_EQ(g_ended.phone, "42");
+    EXPECT_TRUE(IsWindow(dialog)) << "EndDialog only hides a modeless dialog";
+    EXPECT_FALSE(IsWindowVisible(dialog));
+    EXPECT_TRUE(DestroyWindow(dialog));
+    EXPECT_FALSE(IsWindow(dialog));
+}
+
+TEST(ModelessDialogTest, MessagesOfOtherWindowsAreLeftToTheCaller) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session("key Escape\n");
+    g_ended = Ended{};
+    g_modelessEnds = 0;
+    HWND owner = makeOwner();
+    HWND dialog = createLayout(form(), owner, Modeless, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "without WS_VISIBLE it waits to be shown";
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName)) << "activation gives the first edit the focus";
+    MSG foreign{owner, WM_USER + 7, 0, 0, 0, POINT{0, 0}};
+    EXPECT_FALSE(IsDialogMessageA(dialog, &foreign));
+    EXPECT_FALSE(IsDialogMessageA(nullptr, &foreign));
+    PostMessageA(owner, WM_USER + 7, 0, 0);
+    EXPECT_GE(runModeless(dialog), 1);
+    EXPECT_EQ(g_ended.command, IDCANCEL);
+    EXPECT_EQ(g_modelessEnds, 1);
+    DestroyWindow(dialog);
+}
+
+TEST(ModelessDialogTest, ABrokenTemplateOrAMissingResourceMakesNoDialog) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    std::vector<BYTE> bytes = TemplateWriter().write(form());
+    bytes[2] = 0;  // not the extended layout's signature
+    std::vector<DWORD> aligned((bytes.size() + 3) / 4);
+    std::memcpy(aligned.data(), bytes.data(), bytes.size());
+    EXPECT_EQ(CreateDialogIndirectParamA(
+                  kInstance, reinterpret_cast<LPCDLGTEMPLATEA>(aligned.data()), nullptr, Form, 0),
+              nullptr);
+    EXPECT_EQ(CreateDialogParamA(kInstance, MAKEINTRESOURCEA(4321), nullptr, Form, 0), nullptr);
+}
+
+// GetDlgItemInt and SetDlgItemInt.
+struct IntCase {
+    const char* text;
+    BOOL isSigned;
+    UINT value;
+    BOOL translated;
+};
+std::vector<std::pair<UINT, BOOL>> g_read;
+std::vector<std::string> g_written;
+const IntCase kIntCases[] = {
+    {"42", FALSE, 42, TRUE},         {"  7", FALSE, 7, TRUE},
+    {" 8 ", TRUE, 8, TRUE},          {"-5", TRUE, static_cast<UINT>(-5), TRUE},
+    {"-5", FALSE, 0, FALSE},         {"12abc", FALSE, 0, FALSE},
+    {"1 2", FALSE, 0, FALSE},        {"", FALSE, 0, FALSE},
+    {"-", TRUE, 0, FALSE},           {"2147483647", TRUE, 2147483647u, TRUE},
+    {"2147483648", TRUE, 0, FALSE},  {"-2147483648", TRUE, 0x80000000u, TRUE},
+    {"-2147483649", TRUE, 0, FALSE}, {"4294967295", FALSE, 4294967295u, TRUE},
+    {"4294967296", FALSE, 0, FALSE}, {"99999999999999999999", FALSE, 0, FALSE},
+};
+
+INT_PTR CALLBACK Numbers(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_INITDIALOG) return FALSE;
+    g_read.clear();
+    g_written.clear();
+    for (const IntCase& c : kIntCases) {
+        SetDlgItemTextA(hwnd, kName, c.text);
+        BOOL translated = 77;
+        UINT value = GetDlgItemInt(hwnd, kName, &translated, c.isSigned);
+        g_read.push_back({value, translated});
+    }
+    BOOL translated = 77;
+    g_read.push_back({GetDlgItemInt(hwnd, 999, &translated, FALSE), translated});
+    EXPECT_EQ(GetDlgItemInt(hwnd, kName, nullptr, FALSE), 0u) << "the last text was no number";
+    for (auto [value, isSigned] :
+         {std::pair<UINT, BOOL>{static_cast<UINT>(-12), TRUE},
+          std::pair<UINT, BOOL>{4294967295u, FALSE}, std::pair<UINT, BOOL>{0, TRUE}}) {
+        EXPECT_TRUE(SetDlgItemInt(hwnd, kPhone, value, isSigned));
+        g_written.push_back(itemText(hwnd, kPhone));
+    }
+    EXPECT_FALSE(SetDlgItemInt(hwnd, 999, 1, FALSE));
+    EndDialog(hwnd, 1);
+    return TRUE;
+}
+
+TEST(DialogNumberTest, ItemIntegersAreReadAndWrittenAsDecimalText) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    EXPECT_EQ(runLayout(form(), nullptr, Numbers), 1);
+    ASSERT_EQ(g_read.size(), std::size(kIntCases) + 1);
+    for (std::size_t i = 0; i < std::size(kIntCases); ++i) {
+        SCOPED_TRACE(kIntCases[i].text);
+        EXPECT_EQ(g_read[i].first, kIntCases[i].value);
+        EXPECT_EQ(g_read[i].second, kIntCases[i].translated);
+    }
+    EXPECT_EQ(g_read.back(), (std::pair<UINT, BOOL>{0, FALSE})) << "no such item";
+    EXPECT_EQ(g_written, (std::vector<std::string>{"-12", "4294967295", "0"}));
+}
+
+}  // namespace keys
 
 }  // namespace

@@ -66,6 +66,21 @@ TEST(HeadlessScriptTest, NamesTheLineOfAMistake) {
     }
 }
 
+TEST(HeadlessScriptTest, KeysHeldTogetherGoDownInOrderAndUpInReverse) {
+    auto script = parseScript("key Control+Shift+Left\n");
+    std::vector<std::pair<Kind, UINT>> steps;
+    for (const auto& step : script.steps) steps.push_back({step.kind, step.code});
+    EXPECT_EQ(steps, (std::vector<std::pair<Kind, UINT>>{{Kind::KeyDown, VK_CONTROL},
+                                                         {Kind::KeyDown, VK_SHIFT},
+                                                         {Kind::KeyDown, VK_LEFT},
+                                                         {Kind::KeyUp, VK_LEFT},
+                                                         {Kind::KeyUp, VK_SHIFT},
+                                                         {Kind::KeyUp, VK_CONTROL}}));
+    for (const char* bad : {"key Shift+\n", "key Shift+Hyper\n", "key +A\n"}) {
+        EXPECT_THROW(parseScript(bad), ScriptError) << bad;
+    }
+}
+
 TEST(HeadlessScriptTest, KeyNames) {
     EXPECT_EQ(vorn::host::virtualKeyFromName("escape"), static_cast<UINT>(VK_ESCAPE));
     EXPECT_EQ(vorn::host::virtualKeyFromName("F12"), static_cast<UINT>(VK_F1 + 11));

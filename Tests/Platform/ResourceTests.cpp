@@ -455,6 +455,56 @@ TEST_F(ResourceTest, IconsComeAtTheBestSizeOfTheirGroup) {
     EXPECT_NE(LoadIconA(nullptr, IDI_APPLICATION), nullptr) << "the stock icons stay";
 }
 
+// The control statements with rc.exe's default styles, and a style given after them adding to
+// or (with NOT) taking from the default.
+TEST_F(ResourceTest, ControlStatementsHaveTheirDefaultStyles) {
+    writeText(
+        "s.rc",
+        "#include <windows.h>\n"
+        "7 DIALOGEX 0, 0, 100, 100\n"
+        "BEGIN\n"
+        "  CHECKBOX \"a\", 101, 1, 2, 30, 10\n"
+        "  AUTOCHECKBOX \"b\", 102, 1, 2, 30, 10\n"
+        "  STATE3 \"c\", 103, 1, 2, 30, 10\n"
+        "  AUTO3STATE \"d\", 104, 1, 2, 30, 10\n"
+        "  RADIOBUTTON \"e\", 105, 1, 2, 30, 10\n"
+        "  AUTORADIOBUTTON \"f\", 106, 1, 2, 30, 10\n"
+        "  AUTORADIOBUTTON \"g\", 107, 1, 2, 30, 10, WS_GROUP | WS_TABSTOP\n"
+        "  AUTOCHECKBOX \"h\", 108, 1, 2, 30, 10, BS_LEFTTEXT | NOT WS_TABSTOP\n"
+        "  GROUPBOX \"i\", 109, 1, 2, 30, 10\n"
+        "  LISTBOX 110, 1, 2, 30, 40\n"
+        "  LISTBOX 111, 1, 2, 30, 40, LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP\n"
+        "END\n");
+    install(vorn::rc::compileFile("s.rc"));
+    HRSRC info = FindResourceA(kInstance, MAKEINTRESOURCEA(7), RT_DIALOG);
+    ASSERT_NE(info, nullptr);
+    const auto* data =
+        static_cast<const std::uint8_t*>(LockResource(LoadResource(kInstance, info)));
+    Template t =
+        readTemplate(std::vector<std::uint8_t>(data, data + SizeofResource(kInstance, info)));
+    const std::vector<std::pair<DWORD, std::string>> expected{
+        {kChild | WS_TABSTOP | BS_CHECKBOX, "#128"},
+        {kChild | WS_TABSTOP | BS_AUTOCHECKBOX, "#128"},
+        {kChild | WS_TABSTOP | BS_3STATE, "#128"},
+        {kChild | WS_TABSTOP | BS_AUTO3STATE, "#128"},
+        {kChild | BS_RADIOBUTTON, "#128"},
+        {kChild | BS_AUTORADIOBUTTON, "#128"},
+        {kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, "#128"},
+        {kChild | BS_AUTOCHECKBOX | BS_LEFTTEXT, "#128"},
+        {kChild | BS_GROUPBOX, "#128"},
+        {kChild | WS_BORDER | LBS_NOTIFY, "#131"},
+        {kChild | WS_BORDER | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL |
+             WS_TABSTOP,
+         "#131"},
+    };
+    ASSERT_EQ(t.items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(t.items[i].id);
+        EXPECT_EQ(t.items[i].style, expected[i].first);
+        EXPECT_EQ(t.items[i].cls, expected[i].second);
+    }
+}
+
 TEST_F(ResourceTest, ResourceLookupsFailWithoutATable) {
     vorn::kernel::clearResourcesForTests();
     EXPECT_EQ(FindResourceA(kInstance, MAKEINTRESOURCEA(136), RT_DIALOG), nullptr);

@@ -760,7 +760,14 @@ private:
         static const std::map<std::string, Kind> kKinds{
             {"PUSHBUTTON", {0x80, 0x00010000, true}},
             {"DEFPUSHBUTTON", {0x80, 0x00010001, true}},
-            {"AUTORADIOBUTTON", {0x80, 0x00010009, true}},
+            // As rc.exe: the check boxes are tab stops, the radio buttons not (the program
+            // marks the first of each group).
+            {"CHECKBOX", {0x80, 0x00010002, true}},
+            {"AUTOCHECKBOX", {0x80, 0x00010003, true}},
+            {"STATE3", {0x80, 0x00010005, true}},
+            {"AUTO3STATE", {0x80, 0x00010006, true}},
+            {"RADIOBUTTON", {0x80, 0x00000004, true}},
+            {"AUTORADIOBUTTON", {0x80, 0x00000009, true}},
             {"GROUPBOX", {0x80, 0x00000007, true}},
             {"LTEXT", {0x82, 0x00020000, true}},
             {"CTEXT", {0x82, 0x00020001, true}},

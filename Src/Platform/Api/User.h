@@ -270,6 +270,8 @@ using LPMSG = MSG*;
 #define BS_CHECKBOX 0x00000002L
 #define BS_AUTOCHECKBOX 0x00000003L
 #define BS_RADIOBUTTON 0x00000004L
+#define BS_3STATE 0x00000005L
+#define BS_AUTO3STATE 0x00000006L
 #define BS_GROUPBOX 0x00000007L
 #define BS_AUTORADIOBUTTON 0x00000009L
 #define BS_LEFTTEXT 0x00000020L
@@ -284,6 +286,7 @@ using LPMSG = MSG*;
 #define BM_CLICK 0x00F5
 #define BST_UNCHECKED 0x0000
 #define BST_CHECKED 0x0001
+#define BST_INDETERMINATE 0x0002
 #define BST_PUSHED 0x0004
 #define BST_FOCUS 0x0008
 
@@ -359,6 +362,18 @@ using LPMSG = MSG*;
 #define LBN_SELCANCEL 3
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
+
+// Scroll bar requests of WM_VSCROLL, and the wheel's unit in WM_MOUSEWHEEL.
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+#define WHEEL_DELTA 120
 
 // WM_GETDLGCODE answers: which keys a control takes before the dialog manager does.
 #define DLGC_WANTARROWS 0x0001
@@ -609,6 +624,9 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd);
 HWND WINAPI SetFocus(HWND hWnd);
 HWND WINAPI GetFocus();
 HWND WINAPI GetActiveWindow();
+// The keyboard as the thread has read its key messages: the high bit while the key is down,
+// the low bit toggled by each press.
+SHORT WINAPI GetKeyState(int nVirtKey);
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -710,6 +728,8 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint);
 DWORD WINAPI GetSysColor(int nIndex);
 HBRUSH WINAPI GetSysColorBrush(int nIndex);
 int WINAPI GetSystemMetrics(int nIndex);
+#define SPI_GETWORKAREA 0x0030
+BOOL WINAPI SystemParametersInfoA(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 
 // Rectangles.
 BOOL WINAPI SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
@@ -775,6 +795,8 @@ HWND WINAPI SetCapture(HWND hWnd);
 BOOL WINAPI ReleaseCapture();
 HWND WINAPI GetCapture();
 BOOL WINAPI GetCursorPos(LPPOINT lpPoint);
+// The longest time between the presses of a double click, in milliseconds.
+UINT WINAPI GetDoubleClickTime();
 BOOL WINAPI SetCursorPos(int X, int Y);
 // Images of the program's resources.
 #define IMAGE_BITMAP 0

@@ -4,6 +4,7 @@
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
 #include "Bevel.h"
+#include "CheckMarks.h"
 #include "Raster.h"
 
 namespace {
@@ -81,8 +82,17 @@ BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
         SetLastError(rect == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    // FIXME: check boxes, radio buttons, caption buttons, scroll arrows and menu marks.
-    if (type != DFC_BUTTON || (state & 0x1F) != DFCS_BUTTONPUSH) {
+    // FIXME: the radio image and mask, caption buttons, scroll arrows and menu marks.
+    UINT kind = state & 0x1F;
+    if (type == DFC_BUTTON && (kind == DFCS_BUTTONCHECK || kind == DFCS_BUTTON3STATE)) {
+        vorn::gdi::CheckMark_DrawBox(hdc, *rect, state);
+        return TRUE;
+    }
+    if (type == DFC_BUTTON && kind == DFCS_BUTTONRADIO) {
+        vorn::gdi::CheckMark_DrawRadio(hdc, *rect, state);
+        return TRUE;
+    }
+    if (type != DFC_BUTTON || kind != DFCS_BUTTONPUSH) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
     }

@@ -63,6 +63,10 @@ bool installX11() {
     if (const char* transcript = std::getenv("VORN_TRANSCRIPT"); transcript && *transcript) {
         options.transcriptPath = transcript;
     }
+    // Test runs on a real display must never reach the login manager.
+    if (const char* end = std::getenv("VORN_SESSION_END"); end && std::string_view(end) == "record") {
+        options.recordSessionEnd = true;
+    }
     std::string error;
     std::unique_ptr<Host> host = createX11Host(options, error);
     if (!host) {

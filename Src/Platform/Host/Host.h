@@ -67,6 +67,9 @@ public:
     // its child with that control id.
     virtual std::optional<POINT> windowCentre(std::string_view windowName,
                                               std::optional<int> controlId) = 0;
+    // The centre, in screen coordinates, of the caption's close box of the visible top-level
+    // window with that window name.
+    virtual std::optional<POINT> closeBoxCentre(std::string_view windowName) = 0;
     // Writes the visible windows, composed on the screen, to a PNG file; false when it cannot.
     virtual bool screenshot(const std::string& path) = 0;
 };
@@ -135,6 +138,10 @@ public:
     virtual void record(const Event& event) = 0;
 
     virtual DesktopShell& shell() { return gioDesktopShell(); }
+
+    // Asks for the end of the session (ExitWindowsEx flags); ERROR_SUCCESS when the request
+    // was taken, not when the machine has gone down.
+    virtual DWORD endSession(UINT flags) = 0;
 
     // SetCursor chose another cursor (nullptr: none); a display host shows it under the pointer.
     virtual void cursorChanged(HCURSOR /*cursor*/) {}

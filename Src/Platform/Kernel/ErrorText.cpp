@@ -55,6 +55,7 @@ constexpr MessageText kMessageTexts[] = {
      "The system cannot find message text for message number 0x%1 in the message file for "
      "%2.\r\n"},
     {ERROR_INVALID_FLAGS, "Invalid flags.\r\n"},
+    {ERROR_SERVICE_NOT_ACTIVE, "The service has not been started.\r\n"},
     {ERROR_NO_ASSOCIATION,
      "No application is associated with the specified file for this operation.\r\n"},
     {ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle.\r\n"},

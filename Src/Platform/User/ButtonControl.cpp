@@ -1,7 +1,8 @@
 // The BUTTON control's behaviour: pushing with the mouse (captured, released over the button to
-// click) and the space bar, focus, owner drawing through WM_DRAWITEM, automatic radio buttons
-// checked one in their group (drawn pushed in when BS_PUSHLIKE) and the BM_ messages. Its
-// look is ButtonPaint's; start reading at Button_Proc.
+// click) and the space bar, focus, owner drawing through WM_DRAWITEM, check boxes (two- and
+// three-state, automatic or left to the parent), radio buttons (automatic ones checked one in
+// their group; drawn pushed in when BS_PUSHLIKE), group boxes that only frame their siblings,
+// and the BM_ messages. Its look is ButtonPaint's; start reading at Button_Proc.
 #include <algorithm>
 #include <vector>
 
@@ -35,12 +36,36 @@ DWORD styleOf(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
 }
 
+DWORD typeOf(HWND hwnd) {
+    return styleOf(hwnd) & BS_TYPEMASK;
+}
+
 bool ownerDrawn(HWND hwnd) {
-    return (styleOf(hwnd) & BS_TYPEMASK) == BS_OWNERDRAW;
+    return typeOf(hwnd) == BS_OWNERDRAW;
 }
 
 bool isRadio(HWND hwnd) {
-    return (styleOf(hwnd) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+    DWORD type = typeOf(hwnd);
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+bool isThreeState(HWND hwnd) {
+    DWORD type = typeOf(hwnd);
+    return type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+bool isCheckBox(HWND hwnd) {
+    DWORD type = typeOf(hwnd);
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || isThreeState(hwnd);
+}
+
+// The buttons that keep a check: BM_GETCHECK and BM_SETCHECK mean something to them.
+bool keepsCheck(HWND hwnd) {
+    return isRadio(hwnd) || isCheckBox(hwnd);
+}
+
+bool isGroupBox(HWND hwnd) {
+    return typeOf(hwnd) == BS_GROUPBOX;
 }
 
 bool pushLike(HWND hwnd) {
@@ -72,18 +97,45 @@ void sendDrawItem(HWND hwnd, HDC hdc, UINT action) {
     SendMessageA(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
+// The parent's brush for a check box, radio button or group box (they ask as static controls
+// do), else the face colour.
+HBRUSH backgroundBrush(HWND hwnd, HDC hdc) {
+    HWND parent = GetParent(hwnd);
+    auto brush = parent != nullptr ? reinterpret_cast<HBRUSH>(SendMessageA(
+                                         parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hdc),
+                                         reinterpret_cast<LPARAM>(hwnd)))
+                                   : nullptr;
+    return brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE);
+}
+
 void draw(HWND hwnd, HDC hdc, UINT action) {
     if (ownerDrawn(hwnd)) {
         sendDrawItem(hwnd, hdc, action);
         return;
     }
     UINT state = stateOf(hwnd);
-    // A push-like radio button that is checked stays pushed in.
+    auto font = reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, kFontSlot));
+    UINT enabled = IsWindowEnabled(hwnd) ? 0 : kButtonLookDisabled;
+    if (isGroupBox(hwnd)) {
+        Button_PaintGroup(hwnd, hdc, enabled, font, backgroundBrush(hwnd, hdc));
+        return;
+    }
+    bool plainMark = keepsCheck(hwnd) && !pushLike(hwnd);
+    if (plainMark) {
+        UINT look = ((state & BST_PUSHED) ? kButtonLookPushed : 0) |
+                    ((state & BST_FOCUS) ? kButtonLookFocused : 0) |
+                    ((state & BST_CHECKED) ? kButtonLookChecked : 0) |
+                    ((state & BST_INDETERMINATE) ? kButtonLookIndeterminate : 0) |
+                    ((styleOf(hwnd) & BS_LEFTTEXT) ? kButtonLookLeftText : 0) |
+                    (isRadio(hwnd) ? kButtonLookRadio : 0) | enabled;
+        Button_PaintCheck(hwnd, hdc, look, font, backgroundBrush(hwnd, hdc));
+        return;
+    }
+    // A push-like radio button or check box that is checked stays pushed in.
     bool down = (state & BST_PUSHED) != 0 || (pushLike(hwnd) && (state & BST_CHECKED) != 0);
     UINT look = (down ? kButtonLookPushed : 0) | ((state & BST_FOCUS) ? kButtonLookFocused : 0) |
-                ((styleOf(hwnd) & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? kButtonLookDefault : 0) |
-                (IsWindowEnabled(hwnd) ? 0 : kButtonLookDisabled);
-    Button_PaintPush(hwnd, hdc, look, reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, kFontSlot)));
+                (typeOf(hwnd) == BS_DEFPUSHBUTTON ? kButtonLookDefault : 0) | enabled;
+    Button_PaintPush(hwnd, hdc, look, font);
 }
 
 // A change of state shows at once, as the real control draws it from the message that caused it.
@@ -100,15 +152,42 @@ void setPushed(HWND hwnd, bool pushed) {
     redraw(hwnd, ODA_SELECT);
 }
 
-void setChecked(HWND hwnd, bool checked) {
-    if (((stateOf(hwnd) & BST_CHECKED) != 0) == checked) return;
-    setStateBits(hwnd, BST_CHECKED, checked);
+constexpr UINT kCheckBits = BST_CHECKED | BST_INDETERMINATE;
+
+// BST_UNCHECKED, BST_CHECKED or (three-state check boxes only) BST_INDETERMINATE.
+void setCheck(HWND hwnd, UINT check) {
+    if ((stateOf(hwnd) & kCheckBits) == check) return;
+    setStateBits(hwnd, kCheckBits, false);
+    setStateBits(hwnd, check, true);
     redraw(hwnd, ODA_SELECT);
 }
 
-// An automatic radio button checks itself and unchecks the others of its group: the siblings
-// from the nearest one with WS_GROUP at or before it up to the next one with WS_GROUP, in the
-// order they were made.
+void setChecked(HWND hwnd, bool checked) {
+    setCheck(hwnd, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// What BM_SETCHECK's wParam comes to for this button.
+UINT checkFor(HWND hwnd, WPARAM wParam) {
+    if (wParam == BST_INDETERMINATE && isThreeState(hwnd)) return BST_INDETERMINATE;
+    return wParam != BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED;
+}
+
+// An automatic check box moves on to its next state: unchecked, checked and, with three
+// states, indeterminate.
+void advanceCheck(HWND hwnd) {
+    UINT check = stateOf(hwnd) & kCheckBits;
+    if (typeOf(hwnd) == BS_AUTOCHECKBOX) {
+        setCheck(hwnd, check == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED);
+    } else if (typeOf(hwnd) == BS_AUTO3STATE) {
+        setCheck(hwnd, check == BST_UNCHECKED ? BST_CHECKED
+                       : check == BST_CHECKED ? BST_INDETERMINATE
+                                              : BST_UNCHECKED);
+    }
+}
+
+// An automatic radio button checks itself and unchecks the other radio buttons of its group:
+// the siblings from the nearest one with WS_GROUP at or before it up to the next one with
+// WS_GROUP, in the order they were made.
 void checkInGroup(HWND hwnd) {
     Window* window = windows().find(hwnd);
     Window* parent = window != nullptr ? windows().find(window->parent) : nullptr;
@@ -123,7 +202,9 @@ void checkInGroup(HWND hwnd) {
     auto last = at + 1;
     while (last != siblings.end() && (styleOf(*last) & WS_GROUP) == 0) ++last;
     for (auto it = first; it != last; ++it) {
-        if (*it != hwnd && IsWindow(*it) && isRadio(*it)) {
+        Window* sibling = windows().find(*it);
+        if (*it != hwnd && sibling != nullptr && sibling->cls->proc == Button_Proc &&
+            isRadio(*it)) {
             SendMessageA(*it, BM_SETCHECK, BST_UNCHECKED, 0);
         }
     }
@@ -131,7 +212,8 @@ void checkInGroup(HWND hwnd) {
 }
 
 void notifyClicked(HWND hwnd) {
-    if (isRadio(hwnd)) checkInGroup(hwnd);
+    if (typeOf(hwnd) == BS_AUTORADIOBUTTON) checkInGroup(hwnd);
+    advanceCheck(hwnd);
     Window* window = windows().find(hwnd);
     if (window != nullptr && window->parent != nullptr) {
         SendMessageA(window->parent, WM_COMMAND,
@@ -203,8 +285,35 @@ void onFocus(HWND hwnd, bool gained) {
 
 }  // namespace
 
+// What the dialog manager is told the button is.
+LRESULT dialogCode(HWND hwnd) {
+    switch (typeOf(hwnd)) {
+        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX: return DLGC_STATIC;
+        default: return DLGC_BUTTON;
+    }
+}
+
 LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A group box only frames its siblings: the mouse goes through it and the keys never come.
+    if (isGroupBox(hwnd)) {
+        switch (msg) {
+            case WM_NCHITTEST: return HTTRANSPARENT;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+            case WM_MOUSEMOVE:
+            case WM_LBUTTONUP:
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+            case BM_CLICK: return 0;
+            default: break;
+        }
+    }
     switch (msg) {
+        case WM_GETDLGCODE: return dialogCode(hwnd);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_MOUSEMOVE:
@@ -235,7 +344,7 @@ LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_GETFONT: return GetWindowLongPtrA(hwnd, kFontSlot);
         case BM_GETSTATE:
-            return static_cast<LRESULT>(stateOf(hwnd) & (BST_CHECKED | BST_PUSHED | BST_FOCUS));
+            return static_cast<LRESULT>(stateOf(hwnd) & (kCheckBits | BST_PUSHED | BST_FOCUS));
         case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;
         case BM_SETSTYLE:
             SetWindowLongA(hwnd, GWL_STYLE,
@@ -247,10 +356,10 @@ LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
             return 0;
         case BM_GETCHECK:
-            return isRadio(hwnd) ? static_cast<LRESULT>(stateOf(hwnd) & BST_CHECKED)
-                                 : BST_UNCHECKED;
+            return keepsCheck(hwnd) ? static_cast<LRESULT>(stateOf(hwnd) & kCheckBits)
+                                    : BST_UNCHECKED;
         case BM_SETCHECK:
-            if (isRadio(hwnd)) setChecked(hwnd, wParam == BST_CHECKED);
+            if (keepsCheck(hwnd)) setCheck(hwnd, checkFor(hwnd, wParam));
             return 0;
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }

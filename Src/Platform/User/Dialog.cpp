@@ -1,17 +1,20 @@
-// Modal dialog boxes from extended templates: the dialog window of class "#32770" measured in
-// dialog units of its font, its controls made from the template's items, WM_INITDIALOG, and a
-// nested message loop, with the owner disabled, that turns Enter, Escape and Tab into the
-// dialog's commands and focus moves until EndDialog ends it. DefDlgProcA, the dialog class's
-// procedure, calls the program's dialog procedure and does the defaults for what it leaves; the
-// item helpers (texts, messages, checks) work on any parent's children by id.
+// Dialog boxes from extended templates: the dialog window of class "#32770" measured in
+// dialog units of its font, its controls made from the template's items, and WM_INITDIALOG.
+// A modal dialog runs a nested message loop, with the owner disabled, until EndDialog ends it;
+// a modeless one is handed to the caller, whose loop gives each message to IsDialogMessageA.
+// Both take their keys through the dialog manager's keyboard (DialogKeys.cpp). DefDlgProcA,
+// the dialog class's procedure, calls the program's dialog procedure and does the defaults for
+// what it leaves.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../Api/Gdi.h"
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
+#include "DialogKeys.h"
 #include "DialogTemplate.h"
 #include "MessageQueue.h"
 #include "SystemClasses.h"
@@ -25,9 +28,11 @@ using vorn::user::DialogTemplate;
 struct DialogState {
     HFONT font = nullptr;
     bool ownsFont = false;
-    std::vector<HWND> controls;  // in template order: the tab order
+    bool modal = false;
     bool ended = false;
     INT_PTR result = 0;
+    int defaultId = 0;          // from DM_SETDEFID; 0 until then
+    HWND savedFocus = nullptr;  // the control to give the focus back to on activation
 };
 
 std::map<HWND, DialogState>& dialogs() {
@@ -44,82 +49,41 @@ DWORD styleOf(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
 }
 
-bool isButtonClass(HWND hwnd) {
+bool isPushButton(HWND hwnd) {
     char name[16] = {};
     GetClassNameA(hwnd, name, sizeof name);
-    return std::string(name) == "BUTTON";
-}
-
-bool isPushButton(HWND hwnd) {
-    if (hwnd == nullptr || !isButtonClass(hwnd)) return false;
+    if (!vorn::user::equalsIgnoreCase(name, "BUTTON")) return false;
     DWORD type = styleOf(hwnd) & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }
 
-// The id Enter chooses: a focused push button's, else the default push button's, else IDOK.
-int enterId(HWND dialog) {
-    HWND focus = GetFocus();
-    if (focus != nullptr && GetParent(focus) == dialog && isPushButton(focus)) {
-        return GetDlgCtrlID(focus);
+std::vector<HWND> childrenOf(HWND hwnd) {
+    vorn::user::Window* window = vorn::user::windows().find(hwnd);
+    return window != nullptr ? window->children : std::vector<HWND>{};
+}
+
+// DM_SETDEFID: the button with the id becomes the default push button, the one before it an
+// ordinary one again.
+void setDefaultButton(HWND dialog, DialogState& state, int id) {
+    state.defaultId = id;
+    for (HWND control : childrenOf(dialog)) {
+        if (!isPushButton(control)) continue;
+        DWORD style = styleOf(control);
+        DWORD type = GetDlgCtrlID(control) == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if ((style & BS_TYPEMASK) != type) {
+            SendMessageA(control, BM_SETSTYLE, (style & 0xFFFF & ~BS_TYPEMASK) | type, TRUE);
+        }
     }
-    LRESULT def = SendMessageA(dialog, DM_GETDEFID, 0, 0);
-    if (HIWORD(def) == DC_HASDEFID) return LOWORD(def);
-    return IDOK;
 }
 
-void sendCommand(HWND dialog, int id) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
-bool takesFocus(HWND control) {
-    DWORD style = styleOf(control);
-    // The dialog may still be hidden: the control's own style says whether it shows.
-    return (style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0;
-}
-
-// The next control with WS_TABSTOP after the focus, round the dialog.
-HWND nextTabStop(const DialogState& state, HWND from) {
-    const auto& list = state.controls;
-    auto at = std::find(list.begin(), list.end(), from);
-    std::size_t start =
-        at == list.end() ? list.size() - 1 : static_cast<std::size_t>(at - list.begin());
-    for (std::size_t step = 1; step <= list.size(); ++step) {
-        HWND candidate = list[(start + step) % list.size()];
-        if (takesFocus(candidate)) return candidate;
+LRESULT defaultId(HWND dialog, const DialogState& state) {
+    if (state.defaultId != 0) return MAKELONG(static_cast<WORD>(state.defaultId), DC_HASDEFID);
+    for (HWND control : childrenOf(dialog)) {
+        if (isPushButton(control) && (styleOf(control) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+            return MAKELONG(static_cast<WORD>(GetDlgCtrlID(control)), DC_HASDEFID);
+        }
     }
-    return nullptr;
-}
-
-HWND firstTabStop(const DialogState& state) {
-    for (HWND control : state.controls) {
-        if (takesFocus(control)) return control;
-    }
-    return nullptr;
-}
-
-bool belongsTo(HWND hwnd, HWND dialog) {
-    for (HWND h = hwnd; h != nullptr; h = GetParent(h)) {
-        if (h == dialog) return true;
-    }
-    return false;
-}
-
-// The keys a dialog takes for itself; false when the key goes to the focused control.
-bool dialogKey(HWND dialog, const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || !belongsTo(msg.hwnd, dialog)) return false;
-    DialogState* state = stateOf(dialog);
-    switch (msg.wParam) {
-        case VK_RETURN: sendCommand(dialog, enterId(dialog)); return true;
-        case VK_ESCAPE: sendCommand(dialog, IDCANCEL); return true;
-        case VK_TAB:
-            if (state != nullptr && !state->controls.empty()) {
-                HWND next = nextTabStop(*state, GetFocus());
-                if (next != nullptr) SetFocus(next);
-            }
-            return true;
-        default: return false;
-    }
+    return 0;
 }
 
 // The base units of a font as dialogs measure: the average width of the 52 letters, rounded,
@@ -176,7 +140,9 @@ POINT framePosition(const DialogTemplate& t, const SIZE& base, HWND owner, SIZE 
         GetCursorPos(&cursor);
         at = POINT{cursor.x - frame.cx / 2, cursor.y - frame.cy / 2};
     } else if (t.style & DS_CENTER) {
-        at = POINT{(screen.cx - frame.cx) / 2, (screen.cy - frame.cy) / 2};
+        RECT work = vorn::host::current().desktop().workArea();
+        at = POINT{work.left + (work.right - work.left - frame.cx) / 2,
+                   work.top + (work.bottom - work.top - frame.cy) / 2};
     } else if (owner != nullptr) {
         ClientToScreen(owner, &at);
     }
@@ -197,7 +163,31 @@ HFONT dialogFont(const DialogTemplate& t, bool& owned) {
     return font;
 }
 
-HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc) {
+void createControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, HFONT font,
+                    const SIZE& base) {
+    for (const vorn::user::DialogItem& item : t.items) {
+        std::string classStorage;
+        const char* cls = controlClass(item.cls, classStorage);
+        std::string title = item.title.ordinal != 0 ? "" : item.title.text;
+        // The three-dimensional look every dialog has today: a bordered control is a sunken
+        // field instead.
+        DWORD style = item.style | WS_CHILD, exStyle = item.exStyle;
+        if (style & WS_BORDER) {
+            style &= ~static_cast<DWORD>(WS_BORDER);
+            exStyle |= WS_EX_CLIENTEDGE;
+        }
+        HWND control = CreateWindowExA(
+            exStyle, cls, title.c_str(), style, toPixelsX(item.x, base), toPixelsY(item.y, base),
+            toPixelsX(item.cx, base), toPixelsY(item.cy, base), dialog,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id & 0xFFFF)), instance, nullptr);
+        if (control != nullptr) {
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+    }
+}
+
+HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
+                  bool modal) {
     bool ownsFont = false;
     HFONT font = dialogFont(t, ownsFont);
     SIZE base = baseUnits(font);
@@ -216,31 +206,23 @@ HWND createDialog(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPR
         if (ownsFont) DeleteObject(font);
         return nullptr;
     }
-    DialogState& state = dialogs()[dialog];
-    state.font = font;
-    state.ownsFont = ownsFont;
+    // A handle may come again after a reset: whatever was kept under it is gone.
+    dialogs()[dialog] = DialogState{.font = font, .ownsFont = ownsFont, .modal = modal};
     SetWindowLongPtrA(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-    for (const vorn::user::DialogItem& item : t.items) {
-        std::string classStorage;
-        const char* cls = controlClass(item.cls, classStorage);
-        std::string title = item.title.ordinal != 0 ? "" : item.title.text;
-        HWND control = CreateWindowExA(
-            item.exStyle, cls, title.c_str(), item.style | WS_CHILD, toPixelsX(item.x, base),
-            toPixelsY(item.y, base), toPixelsX(item.cx, base), toPixelsY(item.cy, base), dialog,
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id & 0xFFFF)), instance, nullptr);
-        if (control == nullptr) continue;
-        state.controls.push_back(control);
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    }
+    createControls(dialog, t, instance, font, base);
     return dialog;
 }
 
-void destroyDialog(HWND dialog) {
+// WM_INITDIALOG, with the first tab stop offered for the focus; true when the procedure lets
+// the dialog manager give it the focus.
+bool initialise(HWND dialog, DLGPROC proc, LPARAM param, HWND& first) {
+    first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    return proc == nullptr || proc(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+}
+
+bool running(HWND dialog) {
     DialogState* state = stateOf(dialog);
-    HFONT font = state != nullptr && state->ownsFont ? state->font : nullptr;
-    DestroyWindow(dialog);
-    dialogs().erase(dialog);
-    if (font != nullptr) DeleteObject(font);
+    return state != nullptr && !state->ended && IsWindow(dialog);
 }
 
 INT_PTR runDialog(const DialogTemplate& t, int id, HINSTANCE instance, HWND owner, DLGPROC proc,
@@ -248,21 +230,17 @@ INT_PTR runDialog(const DialogTemplate& t, int id, HINSTANCE instance, HWND owne
     if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
     vorn::host::current().record(
         vorn::host::Event("dialog").add("op", "open").add("id", id).add("title", t.title));
-    HWND dialog = createDialog(t, instance, owner, proc);
+    HWND dialog = createDialog(t, instance, owner, proc, true);
     if (dialog == nullptr) return -1;
     bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
     HWND previousFocus = GetFocus();
 
-    DialogState* state = stateOf(dialog);
-    HWND first = firstTabStop(*state);
-    INT_PTR focusDefault = proc != nullptr
-                               ? proc(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param)
-                               : TRUE;
-    state = stateOf(dialog);
-    if (!state->ended) {
+    HWND first = nullptr;
+    bool focusFirst = initialise(dialog, proc, param, first);
+    if (running(dialog)) {
         ShowWindow(dialog, SW_SHOW);
-        if (focusDefault != 0 && first != nullptr) SetFocus(first);
+        if (focusFirst && first != nullptr) vorn::user::focusDialogControl(first);
     }
 
     // When no input will come, the dialog is answered as Enter would; if it waits still, the
@@ -276,22 +254,23 @@ INT_PTR runDialog(const DialogTemplate& t, int id, HINSTANCE instance, HWND owne
             EndDialog(dialog, 0);
         }
     });
-    while (!stateOf(dialog)->ended && IsWindow(dialog)) {
+    while (running(dialog)) {
         MSG msg;
         if (!GetMessageA(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (dialogKey(dialog, msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        if (!IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
     }
     vorn::user::modalLoops().pop();
 
-    state = stateOf(dialog);
+    DialogState* state = stateOf(dialog);
     INT_PTR result = state != nullptr && state->ended ? state->result : 0;
     if (disableOwner && IsWindow(owner)) EnableWindow(owner, TRUE);
-    destroyDialog(dialog);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
     if (owner != nullptr && IsWindowVisible(owner)) SetActiveWindow(owner);
     if (IsWindow(previousFocus)) SetFocus(previousFocus);
     vorn::host::current().record(vorn::host::Event("dialog")
@@ -300,10 +279,56 @@ INT_PTR runDialog(const DialogTemplate& t, int id, HINSTANCE instance, HWND owne
     return result;
 }
 
+HWND createModeless(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
+                    LPARAM param) {
+    if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
+    HWND dialog = createDialog(t, instance, owner, proc, false);
+    if (dialog == nullptr) return nullptr;
+    HWND first = nullptr;
+    bool focusFirst = initialise(dialog, proc, param, first);
+    if (!IsWindow(dialog)) return nullptr;
+    if (focusFirst && first != nullptr) stateOf(dialog)->savedFocus = first;
+    if ((t.style & WS_VISIBLE) && running(dialog)) {
+        ShowWindow(dialog, SW_SHOW);
+        if (focusFirst && first != nullptr) vorn::user::focusDialogControl(first);
+    }
+    return dialog;
+}
+
 // The messages whose answer is the dialog procedure's own return value, not DWLP_MSGRESULT.
 bool answersDirectly(UINT msg) {
     return msg == WM_INITDIALOG || msg == WM_CTLCOLORBTN || msg == WM_CTLCOLORDLG ||
-           msg == WM_CTLCOLORSTATIC;
+           msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+}
+
+// The dialog is going: what the layer kept of it goes too.
+void forget(HWND dialog) {
+    auto it = dialogs().find(dialog);
+    if (it == dialogs().end()) return;
+    HFONT font = it->second.ownsFont ? it->second.font : nullptr;
+    dialogs().erase(it);
+    if (font != nullptr) DeleteObject(font);
+}
+
+// Activation gives the focus back to the control that had it when the dialog was left.
+bool restoreFocus(HWND dialog, WPARAM wParam) {
+    DialogState* state = stateOf(dialog);
+    if (state == nullptr) return false;
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && focus != dialog && vorn::user::isSelfOrDescendant(dialog, focus)) {
+            state->savedFocus = focus;
+        }
+        return true;
+    }
+    HWND saved = state->savedFocus;
+    if (saved == nullptr || !IsWindow(saved) || !vorn::user::isSelfOrDescendant(dialog, saved)) {
+        return false;
+    }
+    if (!vorn::user::isSelfOrDescendant(dialog, GetFocus()) || GetFocus() == dialog) {
+        SetFocus(saved);
+    }
+    return true;
 }
 
 }  // namespace
@@ -313,29 +338,36 @@ LRESULT WINAPI DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (proc != nullptr) {
         SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, 0);
         INT_PTR handled = proc(hwnd, msg, wParam, lParam);
+        if (msg == WM_NCDESTROY) {
+            forget(hwnd);
+            return 0;
+        }
         if (handled != 0) {
             return answersDirectly(msg) ? handled : GetWindowLongPtrA(hwnd, DWLP_MSGRESULT);
         }
     }
     switch (msg) {
+        case WM_NCDESTROY: forget(hwnd); return 0;
         case WM_CLOSE:
             PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
             return 0;
+        case WM_ACTIVATE:
+            if (restoreFocus(hwnd, wParam)) return 0;
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
         case WM_GETFONT: {
             DialogState* state = stateOf(hwnd);
             return state != nullptr ? reinterpret_cast<LRESULT>(state->font) : 0;
         }
         case DM_GETDEFID: {
             DialogState* state = stateOf(hwnd);
-            if (state == nullptr) return 0;
-            for (HWND control : state->controls) {
-                if (isButtonClass(control) &&
-                    (styleOf(control) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-                    return MAKELONG(static_cast<WORD>(GetDlgCtrlID(control)), DC_HASDEFID);
-                }
-            }
-            return 0;
+            return state != nullptr ? defaultId(hwnd, *state) : 0;
+        }
+        case DM_SETDEFID: {
+            DialogState* state = stateOf(hwnd);
+            if (state == nullptr) return FALSE;
+            setDefaultButton(hwnd, *state, static_cast<int>(LOWORD(wParam)));
+            return TRUE;
         }
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -346,6 +378,11 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     if (state == nullptr) return FALSE;
     state->ended = true;
     state->result = result;
+    if (!state->modal) {
+        // A modeless dialog only hides; its caller destroys it.
+        ShowWindow(dialog, SW_HIDE);
+        return TRUE;
+    }
     // Wakes the loop, which may be waiting for a message.
     PostMessageA(dialog, WM_NULL, 0, 0);
     return TRUE;
@@ -361,59 +398,40 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl,
     return runDialog(*t, 0, instance, owner, proc, param);
 }
 
-INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
-                               LPARAM param) {
+namespace {
+
+std::optional<DialogTemplate> templateResource(HINSTANCE instance, LPCSTR name) {
     HRSRC info = FindResourceA(instance, name, RT_DIALOG);
-    if (info == nullptr) return -1;
+    if (info == nullptr) return std::nullopt;
     const void* data = LockResource(LoadResource(instance, info));
     auto t = vorn::user::readDialogTemplate(static_cast<const BYTE*>(data),
                                             SizeofResource(instance, info));
-    if (!t) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return -1;
-    }
+    if (!t) SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return t;
+}
+
+}  // namespace
+
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
+                               LPARAM param) {
+    auto t = templateResource(instance, name);
+    if (!t) return -1;
     int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<UINT_PTR>(name)) : 0;
     return runDialog(*t, id, instance, owner, proc, param);
 }
 
-BOOL WINAPI SetDlgItemTextA(HWND dialog, int id, LPCSTR text) {
-    HWND item = GetDlgItem(dialog, id);
-    return item != nullptr && SetWindowTextA(item, text);
-}
-
-UINT WINAPI GetDlgItemTextA(HWND dialog, int id, LPSTR buffer, int size) {
-    HWND item = GetDlgItem(dialog, id);
-    if (item == nullptr) {
-        if (buffer != nullptr && size > 0) buffer[0] = '\0';
-        return 0;
+HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND owner,
+                                       DLGPROC proc, LPARAM param) {
+    auto t = vorn::user::readDialogTemplate(reinterpret_cast<const BYTE*>(tmpl), SIZE_MAX);
+    if (!t) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
-    return static_cast<UINT>(GetWindowTextA(item, buffer, size));
+    return createModeless(*t, instance, owner, proc, param);
 }
 
-LRESULT WINAPI SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND item = GetDlgItem(dialog, id);
-    return item != nullptr ? SendMessageA(item, msg, wParam, lParam) : 0;
-}
-
-UINT WINAPI IsDlgButtonChecked(HWND dialog, int id) {
-    return static_cast<UINT>(SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0));
-}
-
-BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
-    HWND item = GetDlgItem(dialog, id);
-    if (item == nullptr) return FALSE;
-    SendMessageA(item, BM_SETCHECK, check, 0);
-    return TRUE;
-}
-
-// Checks one button of the id range and unchecks the others in it.
-BOOL WINAPI CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
-    if (GetDlgItem(dialog, checkId) == nullptr) return FALSE;
-    for (int id = firstId; id <= lastId; ++id) {
-        HWND item = GetDlgItem(dialog, id);
-        if (item != nullptr) {
-            SendMessageA(item, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
-        }
-    }
-    return TRUE;
+HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
+                               LPARAM param) {
+    auto t = templateResource(instance, name);
+    return t ? createModeless(*t, instance, owner, proc, param) : nullptr;
 }

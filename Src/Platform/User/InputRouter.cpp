@@ -1,8 +1,10 @@
 #include "InputRouter.h"
 
 #include "Activation.h"
+#include "DoubleClick.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
+#include "NonClient.h"
 #include "WindowCapture.h"
 #include "WindowGeometry.h"
 #include "WindowState.h"
@@ -101,6 +103,8 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
     UINT msg = clientMessageFor(action);
 
     HWND target = state.capture != nullptr ? state.capture : windowFromPoint(screen);
+    bool doubleClick = action == vorn::host::MouseAction::Press &&
+                       pressMakesDoubleClick(target, screen, vorn::host::current().tickCount());
     Window* window = windows().find(target);
     if (window == nullptr) {
         // A press on the desktop or another program's window gives that program the foreground.
@@ -127,6 +131,8 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
             return;
         }
     }
+    // Only a class that asks for double clicks gets them; others see two presses.
+    if (doubleClick && (window->cls->style & CS_DBLCLKS) != 0) msg = WM_LBUTTONDBLCLK;
     POINT client = screenOriginOfClient(*window);
     queue().post(target, msg, keys, pointParam(screen.x - client.x, screen.y - client.y));
 }
@@ -203,6 +209,18 @@ std::optional<POINT> InputRouter::windowCentre(std::string_view windowName,
     }
     RECT r = screenRect(*found);
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+std::optional<POINT> InputRouter::closeBoxCentre(std::string_view windowName) {
+    for (HWND handle : windows().topLevel()) {
+        Window* window = windows().find(handle);
+        if (window == nullptr || !window->visible() || window->text != windowName) continue;
+        RECT box = closeBox(*window);
+        if (IsRectEmpty(&box)) return std::nullopt;
+        RECT r = screenRect(*window);
+        return POINT{r.left + (box.left + box.right) / 2, r.top + (box.top + box.bottom) / 2};
+    }
+    return std::nullopt;
 }
 
 bool InputRouter::screenshot(const std::string& path) {

@@ -15,6 +15,7 @@ public:
                         LPARAM lParam) override;
     std::optional<POINT> windowCentre(std::string_view windowName,
                                       std::optional<int> controlId) override;
+    std::optional<POINT> closeBoxCentre(std::string_view windowName) override;
     bool screenshot(const std::string& path) override;
 
     POINT cursor() const { return cursor_; }

@@ -6,6 +6,7 @@
 #include "../Host/Host.h"
 #include "ExternalChannel.h"
 #include "InputRouter.h"
+#include "KeyState.h"
 #include "MessageQueue.h"
 #include "Timers.h"
 #include "UpdateRegion.h"
@@ -26,10 +27,12 @@ bool inRange(UINT msg, UINT min, UINT max) {
 // A WM_PAINT stays until the window validates; the drawn windows go to the host before a timer.
 std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
     if (auto msg = queue().take(filter, min, max, remove)) {
+        if (remove) vorn::user::noteKeyMessage(*msg);
         return msg;
     }
     vorn::user::ExternalChannel::instance().drain();
     if (auto msg = queue().take(filter, min, max, remove)) {
+        if (remove) vorn::user::noteKeyMessage(*msg);
         return msg;
     }
     if (auto quit = queue().takeQuit(remove)) {
@@ -134,7 +137,12 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     } else if ((vk >= '0' && vk <= '9')) {
         c = vk;
     } else if (vk >= 'A' && vk <= 'Z') {
-        c = vk - 'A' + 'a';
+        // Control with a letter types its control character (Ctrl+A is 1), Shift a capital.
+        if (vorn::user::isKeyDown(VK_CONTROL)) {
+            c = vk - 'A' + 1;
+        } else {
+            c = vorn::user::isKeyDown(VK_SHIFT) ? vk : vk - 'A' + 'a';
+        }
     }
     if (c == 0) {
         return FALSE;

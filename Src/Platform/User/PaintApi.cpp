@@ -135,8 +135,9 @@ HDC WINAPI GetDC(HWND hwnd) {
 }
 
 HDC WINAPI GetWindowDC(HWND hwnd) {
-    // FIXME: with non-client frames this DC reaches the frame as well.
-    return GetDC(hwnd);
+    if (hwnd == nullptr) return GetDC(nullptr);
+    Window* window = lookup(hwnd);
+    return window != nullptr ? vorn::user::openWholeWindowDc(*window) : nullptr;
 }
 
 int WINAPI ReleaseDC(HWND hwnd, HDC hdc) {

@@ -1,5 +1,5 @@
-// Registration of the system classes; BUTTON and STATIC have files of their own, and the dialog
-// class runs DefDlgProcA (Dialog.cpp).
+// Registration of the system classes; BUTTON, STATIC, LISTBOX and EDIT have files of their own,
+// and the dialog class runs DefDlgProcA (Dialog.cpp).
 #include "SystemClasses.h"
 
 #include "WindowTable.h"
@@ -8,8 +8,9 @@ namespace vorn::user {
 
 namespace {
 
-void addSystemClass(const char* name, WNDPROC proc, int windowExtra, HBRUSH background) {
-    WindowClass cls{.style = CS_GLOBALCLASS,
+void addSystemClass(const char* name, WNDPROC proc, int windowExtra, HBRUSH background,
+                    UINT style = 0) {
+    WindowClass cls{.style = CS_GLOBALCLASS | style,
                     .proc = proc,
                     .windowExtra = windowExtra,
                     .background = background};
@@ -28,8 +29,10 @@ void registerSystemClasses() {
     if (classes().find("BUTTON", nullptr) != nullptr) {
         return;
     }
-    addSystemClass("BUTTON", Button_Proc, kButtonExtraBytes, nullptr);
+    addSystemClass("BUTTON", Button_Proc, kButtonExtraBytes, nullptr, CS_DBLCLKS);
+    addSystemClass("LISTBOX", ListBox_Proc, kListBoxExtraBytes, nullptr, CS_DBLCLKS);
     addSystemClass("STATIC", Static_Proc, kStaticExtraBytes, nullptr);
+    addSystemClass("EDIT", Edit_Proc, kEditExtraBytes, nullptr, CS_DBLCLKS);
     addSystemClass(kDialogClass, DefDlgProcA, DLGWINDOWEXTRA, colorBrush(COLOR_BTNFACE));
     addSystemClass(kDesktopClass, DefWindowProcA, 0, colorBrush(COLOR_DESKTOP));
 }

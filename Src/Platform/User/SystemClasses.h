@@ -20,7 +20,11 @@ WindowClass* desktopClass();
 // The controls' window procedures, one file each; their state lives in the window's extra bytes.
 LRESULT CALLBACK Button_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK Static_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ListBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK Edit_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 inline constexpr int kButtonExtraBytes = 2 * sizeof(LONG_PTR);
 inline constexpr int kStaticExtraBytes = 2 * sizeof(LONG_PTR);
+inline constexpr int kListBoxExtraBytes = sizeof(LONG_PTR);
+inline constexpr int kEditExtraBytes = 6 * sizeof(LONG_PTR);  // EditState.h
 
 }  // namespace vorn::user

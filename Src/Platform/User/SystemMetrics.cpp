@@ -1,6 +1,8 @@
-// GetSystemMetrics: the classic look's fixed sizes, and the screen's from the host.
+// GetSystemMetrics: the classic look's fixed sizes, and the screen's from the host; the work
+// area through SystemParametersInfoA.
 #include <utility>
 
+#include "../Api/Kernel.h"
 #include "../Api/User.h"
 #include "../Host/Host.h"
 
@@ -49,4 +51,13 @@ int WINAPI GetSystemMetrics(int index) {
         if (metric == index) return value;
     }
     return 0;  // as Windows answers for an index it does not know
+}
+
+BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID param, UINT) {
+    if (action != SPI_GETWORKAREA || param == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *static_cast<RECT*>(param) = vorn::host::current().desktop().workArea();
+    return TRUE;
 }

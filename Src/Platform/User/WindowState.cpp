@@ -21,6 +21,7 @@ void forgetWindowState(HWND hwnd) {
         vorn::host::current().captureChanged(nullptr);
     }
     if (state.foreground == hwnd) state.foreground = nullptr;
+    if (state.lastPressWindow == hwnd) state.lastPressWindow = nullptr;
 }
 
 }  // namespace vorn::user

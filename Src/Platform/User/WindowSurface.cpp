@@ -36,6 +36,23 @@ void subtractSiblingsAbove(gdi::Region& region, const Window& parent, HWND self)
     }
 }
 
+// The area cut to every ancestor's client area and, under WS_CLIPSIBLINGS, less the siblings
+// above; empty while the window or an ancestor is hidden.
+gdi::Region visiblePart(const Window& window, const RECT& area) {
+    if (!IsWindowVisible(window.handle)) {
+        return {};
+    }
+    gdi::Region region(area);
+    const Window* node = &window;
+    while (const Window* parent = windows().find(node->parent)) {
+        region.intersect(surfaceClientRect(*parent));
+        if ((node->style & WS_CLIPSIBLINGS) != 0)
+            subtractSiblingsAbove(region, *parent, node->handle);
+        node = parent;
+    }
+    return region;
+}
+
 }  // namespace
 
 std::shared_ptr<gdi::PixelBuffer> surfaceOf(Window& topLevel) {
@@ -58,18 +75,15 @@ std::shared_ptr<gdi::PixelBuffer> surfaceOf(Window& topLevel) {
     return surface;
 }
 
+HDC openWholeWindowDc(Window& window) {
+    HDC hdc = gdi::createDc(surfaceOf(topLevelOf(window)), surfaceOriginOfWindow(window),
+                            visiblePart(window, surfaceRect(window)));
+    if (hdc != nullptr) window.paint.dcs.push_back(hdc);
+    return hdc;
+}
+
 gdi::Region visibleClientRegion(const Window& window) {
-    if (!IsWindowVisible(window.handle)) {
-        return {};
-    }
-    gdi::Region region(surfaceClientRect(window));
-    const Window* node = &window;
-    while (const Window* parent = windows().find(node->parent)) {
-        region.intersect(surfaceClientRect(*parent));
-        if ((node->style & WS_CLIPSIBLINGS) != 0)
-            subtractSiblingsAbove(region, *parent, node->handle);
-        node = parent;
-    }
+    gdi::Region region = visiblePart(window, surfaceClientRect(window));
     if ((window.style & WS_CLIPCHILDREN) != 0) {
         for (HWND child : window.children) {
             Window* c = windows().find(child);

@@ -21,6 +21,9 @@ gdi::Region visibleClientRegion(const Window& window);
 // A device context on the window's client area, clipped to its visible region and, when given,
 // to limit (client coordinates).
 HDC openWindowDc(Window& window, const gdi::Region* limit);
+// A device context on the whole window, frame included, with (0, 0) at the window's corner;
+// cut to the ancestors' client areas (GetWindowDC).
+HDC openWholeWindowDc(Window& window);
 // False when hdc is not one of the window's.
 bool closeWindowDc(Window& window, HDC hdc);
 void closeAllWindowDcs(Window& window);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "../../Api/Kernel.h"
 #include "../../Api/Shell.h"
 #include "../../Api/User.h"
 
@@ -35,6 +36,11 @@ void HeadlessHost::record(const Event& event) {
     if (options_.keepEvents) {
         events_.push_back(event);
     }
+}
+
+DWORD HeadlessHost::endSession(UINT flags) {
+    record(Event("exitwindows").add("flags", static_cast<std::int64_t>(flags)));
+    return ERROR_SUCCESS;
 }
 
 bool HeadlessHost::playSound(const SoundClip& clip) {
@@ -126,6 +132,17 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
             std::optional<POINT> centre = sink.windowCentre(step.text, step.controlId);
             if (!centre) {
                 scriptError(step, "no visible window named " + step.text);
+                break;
+            }
+            for (K kind : {K::Release, K::Press, K::Move}) {
+                pending_.push_front({.kind = kind, .line = step.line, .point = *centre});
+            }
+            break;
+        }
+        case K::ClickClose: {
+            std::optional<POINT> centre = sink.closeBoxCentre(step.text);
+            if (!centre) {
+                scriptError(step, "no visible window with a close box named " + step.text);
                 break;
             }
             for (K kind : {K::Release, K::Press, K::Move}) {

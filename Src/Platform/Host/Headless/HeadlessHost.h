@@ -44,6 +44,8 @@ public:
     void record(const Event& event) override;
     bool playSound(const SoundClip& clip) override;
     DesktopShell& shell() override { return shell_; }
+    // Recorded, never carried out.
+    DWORD endSession(UINT flags) override;
 
     const std::vector<Event>& events() const { return events_; }
 

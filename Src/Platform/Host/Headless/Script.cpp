@@ -202,14 +202,29 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
             step.controlId = static_cast<int>(parseNumber(words[2], lineNo));
         }
         steps.push_back(step);
+    } else if (verb == "clickclose") {
+        expectWords(words, 2, 2, lineNo);
+        steps.push_back({.kind = K::ClickClose, .line = lineNo, .text = words[1]});
     } else if (verb == "key") {
         expectWords(words, 2, 2, lineNo);
-        std::optional<UINT> vk = virtualKeyFromName(words[1]);
-        if (!vk) {
-            throw ScriptError(lineNo, "unknown key: " + words[1]);
+        // Keys held together are joined by +: each goes down in order and up in reverse.
+        std::vector<UINT> held;
+        std::string_view chord = words[1];
+        for (std::size_t start = 0;;) {
+            std::size_t plus = chord.find('+', start + 1);
+            std::string_view name = chord.substr(start, plus - start);
+            std::optional<UINT> vk = virtualKeyFromName(name);
+            if (!vk) {
+                throw ScriptError(lineNo, "unknown key: " + std::string(name));
+            }
+            held.push_back(*vk);
+            if (plus == std::string_view::npos) break;
+            start = plus + 1;
         }
-        steps.push_back({.kind = K::KeyDown, .line = lineNo, .code = *vk});
-        steps.push_back({.kind = K::KeyUp, .line = lineNo, .code = *vk});
+        for (UINT vk : held) steps.push_back({.kind = K::KeyDown, .line = lineNo, .code = vk});
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            steps.push_back({.kind = K::KeyUp, .line = lineNo, .code = *it});
+        }
     } else if (verb == "type") {
         std::string_view rest = rawLine.substr(rawLine.find("type") + 4);
         if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) {

@@ -19,6 +19,7 @@ struct ScriptStep {
         Press,
         Release,
         ClickWin,
+        ClickClose,
         KeyDown,
         KeyUp,
         Type,

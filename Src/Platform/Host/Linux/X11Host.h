@@ -11,6 +11,8 @@ namespace vorn::host {
 struct X11HostOptions {
     std::string display;         // "" for $DISPLAY
     std::string transcriptPath;  // "" for none
+    // Only record a shutdown or restart instead of asking the login manager (test runs).
+    bool recordSessionEnd = false;
 };
 
 // Nothing, with the reason in error, when the display cannot be used.

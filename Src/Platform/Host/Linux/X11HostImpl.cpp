@@ -1,5 +1,8 @@
 #include "X11HostImpl.h"
 
+#include "../../Api/Kernel.h"
+#include "LoginManager.h"
+
 #include <poll.h>
 #include <time.h>
 
@@ -13,7 +16,8 @@ X11Host::X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& opti
     : display_(std::move(display)),
       windows_(*display_),
       desktop_(*display_, windows_),
-      pointer_(*display_, windows_) {
+      pointer_(*display_, windows_),
+      recordSessionEnd_(options.recordSessionEnd) {
     if (!options.transcriptPath.empty() && !transcript_.open(options.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options.transcriptPath);
     }
@@ -35,6 +39,18 @@ DWORD X11Host::tickCount() {
 bool X11Host::playSound(const SoundClip& clip) {
     record(Event("sound").add("file", clip.source).add("ms", clip.lengthMs()));
     return sound_.play(clip);
+}
+
+DWORD X11Host::endSession(UINT flags) {
+    Event event("exitwindows");
+    event.add("flags", static_cast<std::int64_t>(flags));
+    if (recordSessionEnd_) {
+        record(event.add("request", "recorded"));
+        return ERROR_SUCCESS;
+    }
+    DWORD result = requestSessionEnd(flags);
+    record(event.add("request", "logind").add("result", static_cast<std::int64_t>(result)));
+    return result;
 }
 
 bool X11Host::waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) {

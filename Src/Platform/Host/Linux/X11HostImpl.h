@@ -37,6 +37,7 @@ public:
     bool endsProcessWhenIdle() const override { return false; }
     bool playSound(const SoundClip& clip) override;
     void record(const Event& event) override { transcript_.write(event); }
+    DWORD endSession(UINT flags) override;
     void cursorChanged(HCURSOR cursor) override { pointer_.cursorChanged(cursor); }
     void captureChanged(HWND captured) override { pointer_.captureChanged(captured); }
 
@@ -54,6 +55,7 @@ private:
     X11Pointer pointer_;
     PulseSoundOutput sound_;
     TranscriptFile transcript_;
+    bool recordSessionEnd_;
     Window activeWindow_ = None;  // _NET_ACTIVE_WINDOW as last read
 };
 

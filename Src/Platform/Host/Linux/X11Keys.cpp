@@ -73,7 +73,8 @@ TypedKey translateKey(XKeyEvent& event) {
     if (key.virtualKey == 0) key.virtualKey = virtualKeyOf(keysym);
     if (event.type != KeyPress) return key;
     std::optional<unsigned char> c = characterOf(keysym, text, length);
-    // FIXME: TranslateMessage ignores Shift, so a shifted letter types in lower case.
+    // FIXME: TranslateMessage knows Shift but no keyboard layout, so a shifted digit types the
+    // digit.
     if (c && translatedBy(key.virtualKey) == 0) key.typed = c;
     return key;
 }

@@ -1,0 +1,280 @@
+// The EDIT control, single-line: its text is the window text, typed into (WM_CHAR), cut by
+// Backspace and Delete, with a caret and a selection that the arrows, Home, End (Shift extends)
+// and the mouse move; the EM_ messages, and EN_ notifications to the parent through WM_COMMAND.
+// The text model is EditText, the look EditPaint; start reading at Edit_Proc.
+#include <string>
+
+#include "EditPaint.h"
+#include "EditState.h"
+#include "EditText.h"
+#include "SystemClasses.h"
+#include "WindowTable.h"
+
+namespace vorn::user {
+
+namespace {
+
+using namespace edit;
+
+static_assert(kEditExtraBytes == kSlotCount * static_cast<int>(sizeof(LONG_PTR)));
+
+// EM_LIMITTEXT's default, and its largest for a single-line control (what 0 asks for).
+constexpr LONG_PTR kDefaultLimit = 30000;
+constexpr LONG_PTR kLargestLimit = 0x7FFFFFFE;
+
+DWORD styleOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+
+std::string& textOf(HWND hwnd) {
+    return windows().find(hwnd)->text;
+}
+
+EditText load(HWND hwnd) {
+    return EditText(textOf(hwnd), static_cast<std::size_t>(get(hwnd, kCaret)),
+                    static_cast<std::size_t>(get(hwnd, kAnchor)));
+}
+
+// Keeps the model's caret and selection, and its text when asked, with the caret in view.
+void store(HWND hwnd, const EditText& model, bool withText) {
+    if (withText) textOf(hwnd) = model.text();
+    set(hwnd, kCaret, static_cast<LONG_PTR>(model.caret()));
+    set(hwnd, kAnchor, static_cast<LONG_PTR>(model.anchor()));
+    EditLayout layout =
+        Edit_Layout(hwnd, model.text(), static_cast<std::size_t>(get(hwnd, kFirstVisible)));
+    set(hwnd, kFirstVisible, static_cast<LONG_PTR>(Edit_ScrollFor(layout, model.caret())));
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void notify(HWND hwnd, WORD code) {
+    HWND parent = GetParent(hwnd);
+    if (parent == nullptr) return;
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), code),
+                 reinterpret_cast<LPARAM>(hwnd));
+}
+
+// The text changed: EN_UPDATE before it shows, EN_CHANGE after.
+void notifyChanged(HWND hwnd) {
+    notify(hwnd, EN_UPDATE);
+    if (IsWindow(hwnd)) notify(hwnd, EN_CHANGE);
+}
+
+// An edit by the user, or by EM_REPLACESEL.
+void edited(HWND hwnd, const EditText& model) {
+    store(hwnd, model, true);
+    setFlag(hwnd, kModified, true);
+    notifyChanged(hwnd);
+}
+
+bool takesTyping(HWND hwnd) {
+    return (styleOf(hwnd) & ES_READONLY) == 0;
+}
+
+bool shiftDown() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+// Without ES_AUTOHSCROLL the text may not grow wider than the field.
+bool fitsTheField(HWND hwnd, const EditText& model) {
+    if (styleOf(hwnd) & ES_AUTOHSCROLL) return true;
+    EditLayout layout = Edit_Layout(hwnd, model.text(), 0);
+    return layout.width() <= layout.area.right - layout.area.left;
+}
+
+void typeCharacter(HWND hwnd, char c) {
+    DWORD style = styleOf(hwnd);
+    if (style & ES_UPPERCASE) c = upperAnsi(c);
+    if (style & ES_LOWERCASE) c = lowerAnsi(c);
+    // FIXME: Windows shows a balloon tip for a refused non-digit.
+    if ((style & ES_NUMBER) && (c < '0' || c > '9')) return;
+    EditText model = load(hwnd);
+    auto limit = static_cast<std::size_t>(get(hwnd, kLimit));
+    if (model.replaceSelection(std::string_view(&c, 1), limit) != EditText::Fit::All ||
+        !fitsTheField(hwnd, model)) {
+        notify(hwnd, EN_MAXTEXT);
+        return;
+    }
+    edited(hwnd, model);
+}
+
+LRESULT onChar(HWND hwnd, WPARAM wParam) {
+    auto c = static_cast<unsigned char>(wParam);
+    if (!takesTyping(hwnd)) return 0;
+    if (c == VK_BACK) {
+        EditText model = load(hwnd);
+        if (model.deleteBack()) edited(hwnd, model);
+        return 0;
+    }
+    // Tab, Return, Escape and the control characters type nothing in a single line.
+    // FIXME: no clipboard yet, so Ctrl+C, Ctrl+V and Ctrl+X do nothing.
+    if (c < 0x20 || c == 0x7F) return 0;
+    typeCharacter(hwnd, static_cast<char>(c));
+    return 0;
+}
+
+LRESULT onKeyDown(HWND hwnd, WPARAM key) {
+    EditText model = load(hwnd);
+    bool extend = shiftDown(), byWord = GetKeyState(VK_CONTROL) < 0;
+    switch (key) {
+        // Up and Down move along the single line as Left and Right do.
+        case VK_LEFT:
+        case VK_UP: model.left(extend, byWord); break;
+        case VK_RIGHT:
+        case VK_DOWN: model.right(extend, byWord); break;
+        case VK_HOME: model.home(extend); break;
+        case VK_END: model.end(extend); break;
+        case VK_DELETE:
+            if (takesTyping(hwnd) && model.deleteForward()) edited(hwnd, model);
+            return 0;
+        default: return 0;
+    }
+    store(hwnd, model, false);
+    return 0;
+}
+
+EditLayout layoutNow(HWND hwnd) {
+    return Edit_Layout(hwnd, textOf(hwnd), static_cast<std::size_t>(get(hwnd, kFirstVisible)));
+}
+
+LRESULT onMouse(HWND hwnd, UINT msg, LPARAM lParam) {
+    int x = static_cast<SHORT>(LOWORD(lParam));
+    switch (msg) {
+        case WM_LBUTTONDOWN: {
+            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (!IsWindow(hwnd)) return 0;
+            EditText model = load(hwnd);
+            model.moveTo(Edit_PositionAt(layoutNow(hwnd), x), shiftDown());
+            store(hwnd, model, false);
+            setFlag(hwnd, kDragging, true);
+            SetCapture(hwnd);
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK: {
+            EditText model = load(hwnd);
+            model.selectWordAt(Edit_PositionAt(layoutNow(hwnd), x));
+            store(hwnd, model, false);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (hasFlag(hwnd, kDragging)) {
+                EditText model = load(hwnd);
+                model.moveTo(Edit_PositionAt(layoutNow(hwnd), x), true);
+                store(hwnd, model, false);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (hasFlag(hwnd, kDragging)) {
+                setFlag(hwnd, kDragging, false);
+                if (GetCapture() == hwnd) ReleaseCapture();
+            }
+            return 0;
+        default: return 0;
+    }
+}
+
+void onFocus(HWND hwnd, bool gained) {
+    setFlag(hwnd, kFocused, gained);
+    if (!gained && hasFlag(hwnd, kDragging)) {
+        setFlag(hwnd, kDragging, false);
+        if (GetCapture() == hwnd) ReleaseCapture();
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+    notify(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+LRESULT setText(HWND hwnd, LPARAM lParam) {
+    EditText model;
+    model.setText(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+    set(hwnd, kFirstVisible, 0);
+    store(hwnd, model, true);
+    setFlag(hwnd, kModified, false);
+    notifyChanged(hwnd);
+    return TRUE;
+}
+
+LRESULT getSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    EditText model = load(hwnd);
+    auto start = static_cast<DWORD>(model.selectionStart());
+    auto end = static_cast<DWORD>(model.selectionEnd());
+    if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
+    if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
+    if (start > 0xFFFF || end > 0xFFFF) return -1;
+    return MAKELRESULT(start, end);
+}
+
+void setSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    EditText model = load(hwnd);
+    // Both are ints: -1 as a 32-bit WPARAM is still -1.
+    model.select(static_cast<int>(wParam), static_cast<int>(lParam));
+    store(hwnd, model, false);
+}
+
+void replaceSelection(HWND hwnd, LPARAM lParam) {
+    std::string insert = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+    EditText model = load(hwnd);
+    bool hadSelection = model.hasSelection();
+    EditText::Fit fit = model.replaceSelection(insert, static_cast<std::size_t>(get(hwnd, kLimit)));
+    if (fit != EditText::Fit::None || hadSelection) edited(hwnd, model);
+    if (fit != EditText::Fit::All) notify(hwnd, EN_MAXTEXT);
+}
+
+}  // namespace
+
+LRESULT CALLBACK Edit_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_NCCREATE:
+            set(hwnd, kLimit, kDefaultLimit);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        case WM_CHAR: return onChar(hwnd, wParam);
+        case WM_KEYDOWN: return onKeyDown(hwnd, wParam);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP: return onMouse(hwnd, msg, lParam);
+        case WM_CAPTURECHANGED: setFlag(hwnd, kDragging, false); return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+                return TRUE;
+            }
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SETFOCUS: onFocus(hwnd, true); return 0;
+        case WM_KILLFOCUS: onFocus(hwnd, false); return 0;
+        case WM_PAINT: Edit_Paint(hwnd); return 0;
+        case WM_ERASEBKGND: return 1;  // the paint fills the background
+        case WM_ENABLE:
+        case WM_SIZE: store(hwnd, load(hwnd), false); return 0;
+        case WM_SETTEXT: return setText(hwnd, lParam);
+        case WM_SETFONT:
+            set(hwnd, kFont, static_cast<LONG_PTR>(wParam));
+            set(hwnd, kFirstVisible, 0);
+            store(hwnd, load(hwnd), false);
+            return 0;
+        case WM_GETFONT: return get(hwnd, kFont);
+        case EM_GETSEL: return getSelection(hwnd, wParam, lParam);
+        case EM_SETSEL: setSelection(hwnd, wParam, lParam); return 0;
+        case EM_REPLACESEL: replaceSelection(hwnd, lParam); return 0;
+        case EM_LIMITTEXT:
+            set(hwnd, kLimit,
+                wParam == 0 || wParam > static_cast<WPARAM>(kLargestLimit)
+                    ? kLargestLimit
+                    : static_cast<LONG_PTR>(wParam));
+            return 0;
+        case EM_GETLIMITTEXT: return get(hwnd, kLimit);
+        case EM_GETMODIFY: return hasFlag(hwnd, kModified) ? TRUE : FALSE;
+        case EM_SETMODIFY: setFlag(hwnd, kModified, wParam != 0); return 0;
+        case EM_SETREADONLY: {
+            DWORD style = styleOf(hwnd);
+            SetWindowLongA(
+                hwnd, GWL_STYLE,
+                static_cast<LONG>(wParam != 0 ? style | ES_READONLY
+                                              : style & ~static_cast<DWORD>(ES_READONLY)));
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return TRUE;
+        }
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace vorn::user
