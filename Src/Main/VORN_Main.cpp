@@ -6,6 +6,7 @@
 #include "VORN_AppButton.h"
 #include "VORN_Button.h"
 #include "VORN_CategoryButton.h"
+#include "VORN_ConfigButton.h"
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_ToolWin.h"
@@ -44,6 +45,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     if (!GlobalButton_Init()) {
         return 0;
     }
+    if (!ConfigButton_Init()) {
+        return 0;
+    }
     if (!Main_Reload(1)) {
         return 0;
     }
@@ -66,6 +70,8 @@ int Main_Reload(int initial) {
         if (!Data_RestoreBasic()) {
             return 0;
         }
+        // A fresh copy of the basic file: the configuration program opens at once to set it up.
+        ConfigButton_Action(0);
         if (!Data_Load()) {
             return 0;
         }
@@ -93,7 +99,7 @@ LRESULT CALLBACK ToolWin_WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         case WM_TIMER: ToolWin_Timer(hwnd, wParam); return 0;
         case WM_VORN_APPBAR: ToolWin_AppBarCallback(hwnd, (UINT)wParam, lParam); return 0;
         case WM_VORN_RELOAD: Main_Reload(0); return 0;
-        case WM_VORN_RESERVED: return 0;
+        case WM_VORN_RESERVED: ConfigButton_Notify(); return 0;
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "VORN_AppButton.h"
 #include "VORN_CategoryButton.h"
+#include "VORN_ConfigButton.h"
 #include "VORN_Error.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_Main.h"
@@ -328,6 +329,7 @@ static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height) {
         case TOOLWIN_BOX_APP: return AppButton_Resize(x, y, width, height);
         case TOOLWIN_BOX_CATEGORY: return CategoryButton_Resize(x, y, width, height);
         case TOOLWIN_BOX_GLOBAL: return GlobalButton_Resize(x, y, width, height);
+        case TOOLWIN_BOX_CONFIG: return ConfigButton_Resize(x, y, width, height);
         default: return 1;
     }
 }

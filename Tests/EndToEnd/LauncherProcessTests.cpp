@@ -94,6 +94,7 @@ TEST_F(LauncherProcessTest, SecondCopyExitsAtOnceWithoutAnyEffect) {
 
 TEST_F(LauncherProcessTest, FirstStartCopiesTheBasicFileAndRunsUntilTheSessionEnds) {
     sample().write(dir.path() / "VORNBasic.Cfg");
+    std::filesystem::create_symlink(VORNCONFIG_EXE, dir.path() / "Config.exe");
     auto result = launch("screen 800 600\ntaskbar bottom 28\nwait 2000\n");
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(dir.read("VORNData.Cfg"), dir.read("VORNBasic.Cfg"));
@@ -112,6 +113,17 @@ TEST_F(LauncherProcessTest, FirstStartCopiesTheBasicFileAndRunsUntilTheSessionEn
         has("{\"ev\":\"appbar\",\"msg\":\"ABM_SETPOS\",\"edge\":2,\"rect\":[700,0,800,572]}"));
     EXPECT_TRUE(has("{\"ev\":\"window\",\"op\":\"show\",\"class\":\"VORNToolWin\""));
     EXPECT_FALSE(has("messagebox"));
+    // The configuration program, to set up the fresh copy, with the toolbar's handle.
+    std::string handle;
+    for (const std::string& line : lines) {
+        if (line.find("\"op\":\"create\",\"class\":\"VORNToolWin\"") != std::string::npos) {
+            handle = line.substr(line.find("\"hwnd\":") + 7);
+            handle = handle.substr(0, handle.find_first_not_of("0123456789"));
+        }
+    }
+    ASSERT_FALSE(handle.empty());
+    EXPECT_TRUE(has("{\"ev\":\"shellexecute\",\"file\":\"Config.exe\",\"params\":\"" + handle +
+                    "\",\"argv\":["));
 }
 
 TEST_F(LauncherProcessTest, ReloadPostedByAnotherProcessMovesTheToolbar) {
@@ -206,6 +218,34 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
         << effects[3];
     EXPECT_NE(effects[3].find("\"argv\":[" + vorn::host::jsonQuote(program)), std::string::npos)
         << effects[3];
+}
+
+TEST_F(LauncherProcessTest, ExitThroughTheShutdownDialogRemovesTheAppbarThenTheWindow) {
+    std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
+                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+    sample().write(dir.path() / "VORNData.Cfg");
+    // Box 3 is the configuration box; its third button (0x302) opens the dialog.
+    auto result = launch(
+        "wait 500\nclickwin BttnBoxWin3 0x302\nclickwin \"Vornbar Shutdown\" 1015\n"
+        "clickwin \"Vornbar Shutdown\" 6\nwait 60000\nwait 60000\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> effects;
+    for (const std::string& line : transcript()) {
+        auto has = [&](const char* text) { return line.find(text) != std::string::npos; };
+        if (has("\"ev\":\"dialog\"") || has("Shutdown.wav") || has("ABM_REMOVE") ||
+            has("\"ev\":\"exitwindows\"") || has("\"ev\":\"exit\"") ||
+            has("\"ev\":\"script-error\"") ||
+            (has("\"op\":\"destroy\"") && has("VORNToolWin"))) {
+            effects.push_back(line);
+        }
+    }
+    ASSERT_EQ(effects.size(), 6u) << ::testing::PrintToString(effects);
+    EXPECT_NE(effects[0].find("\"op\":\"open\",\"id\":136"), std::string::npos) << effects[0];
+    EXPECT_NE(effects[1].find("Media/Sounds/Shutdown.wav"), std::string::npos) << effects[1];
+    EXPECT_NE(effects[2].find("\"result\":1"), std::string::npos) << effects[2];
+    EXPECT_NE(effects[3].find("ABM_REMOVE"), std::string::npos) << effects[3];
+    EXPECT_NE(effects[4].find("VORNToolWin"), std::string::npos) << effects[4];
+    EXPECT_EQ(effects[5], "{\"ev\":\"exit\",\"code\":0}");
 }
 
 TEST(LauncherDesktopEntryTest, StartsTheLauncherInItsRunDirectory) {

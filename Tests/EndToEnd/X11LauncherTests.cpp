@@ -193,6 +193,7 @@ protected:
     std::vector<std::pair<std::string, std::string>> env() const {
         return {{"DISPLAY", display},
                 {"VORN_HOST", "x11"},
+                {"VORN_SESSION_END", "record"},
                 {"XDG_RUNTIME_DIR", (dir.path() / "session").string()},
                 {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}};
     }

@@ -7,6 +7,7 @@
 #include "VORN_AppButton.h"
 #include "VORN_Button.h"
 #include "VORN_CategoryButton.h"
+#include "VORN_ConfigButton.h"
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_Main.h"
@@ -22,9 +23,11 @@ inline void startLauncherModules() {
     ASSERT_EQ(CategoryButton_Init(), 1);
     ASSERT_EQ(AppButton_Init(), 1);
     ASSERT_EQ(GlobalButton_Init(), 1);
+    ASSERT_EQ(ConfigButton_Init(), 1);
 }
 
 inline void stopLauncherModules() {
+    ConfigButton_Cleanup();
     GlobalButton_Cleanup();
     AppButton_Cleanup();
     CategoryButton_Cleanup();

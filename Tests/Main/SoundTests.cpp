@@ -1,7 +1,5 @@
 // Sound effects through their shortcuts: what plays is the shortcut's target; no shortcut, no
 // sound, and nothing is ever reported.
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "SoundFiles.h"
 #include "Platform/Shell/ShellLinkFile.h"
 #include "Platform/Win32.h"
 #include "VORN_Sound.h"
@@ -18,30 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mono 16-bit tone of the given length.
-void writeTone(const fs::path& path, int milliseconds) {
-    fs::create_directories(path.parent_path());
-    SF_INFO info{};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    std::vector<short> samples(static_cast<size_t>(8 * milliseconds));
-    for (size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<short>(8000 * std::sin(static_cast<double>(i) * 0.3));
-    }
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
-}
-
-void writeLink(const fs::path& path, const vorn::shell::ShellLinkRecipe& recipe) {
-    fs::create_directories(path.parent_path());
-    std::vector<std::uint8_t> bytes = vorn::shell::writeShellLink(recipe);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
+using vorn::test::writeLink;
+using vorn::test::writeTone;
 
 // Plays an effect the way callers do, from a writable copy of its name.
 int play(const char* effect) {

@@ -1,6 +1,8 @@
 // Start-up and reload in process: the single instance, the first start from the basic file,
 // the error box when there is none, and reloads through the toolbar window's procedure.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DataFileWriter.h"
 #include "Harness.h"
@@ -64,13 +66,36 @@ TEST_F(StartupTest, WithoutAnyConfigurationShowsOneBoxAndStops) {
     EXPECT_TRUE(text.ends_with(", File=Src\\Common\\VORN_Data")) << text;
 }
 
-TEST_F(StartupTest, FirstStartMakesTheDataFileFromTheBasicFile) {
+TEST_F(StartupTest, FirstStartMakesTheDataFileFromTheBasicFileAndOpensTheConfiguration) {
     sample("Office").write(dir.path() / "VORNBasic.Cfg");
+    dir.write("Config.exe", "#!/bin/sh\n");
+    std::filesystem::permissions(dir.path() / "Config.exe", std::filesystem::perms::owner_all);
     EXPECT_EQ(runWinMain(), 0);  // the session ends at once: no script
     EXPECT_EQ(dir.read("VORNData.Cfg"), dir.read("VORNBasic.Cfg"));
     EXPECT_TRUE(session.messageBoxes().empty());
     ASSERT_EQ(g_DataHeader.categoryCount, 1u);
     EXPECT_STREQ(g_DataCategories[0].name, "Office");
+
+    // The configuration program, with the toolbar's handle, before the toolbar is shown.
+    std::string handle;
+    std::vector<std::string> order;
+    for (const vorn::host::Event& e : session.events()) {
+        if (e.ev() == "window" && e.str("class") == "VORNToolWin") {
+            if (e.str("op") == "create") handle = std::to_string(e.num("hwnd"));
+            if (e.str("op") == "show") order.push_back("shown");
+        } else if (e.ev() == "shellexecute") {
+            order.push_back(e.str("file") + " " + e.str("params"));
+            EXPECT_EQ(e.texts("argv").size(), 2u);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Config.exe " + handle, "shown"}));
+}
+
+TEST_F(StartupTest, AnExistingDataFileStartsNoConfiguration) {
+    sample("Office").write(dir.path() / "VORNData.Cfg");
+    EXPECT_EQ(runWinMain(), 0);
+    EXPECT_TRUE(session.events("shellexecute").empty());
+    EXPECT_TRUE(session.messageBoxes().empty());
 }
 
 TEST_F(StartupTest, FailedReloadLeavesTheModelEmpty) {
