@@ -1,5 +1,5 @@
 // vornconfig as people and scripts use it: show and make both files, check, refuse mistakes and
-// damaged files without touching anything, and say that the window is not there yet.
+// damaged files without touching anything, and open the window when started as the launcher does.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -132,20 +132,18 @@ TEST_F(ConfigCommandLineTest, CheckReportsWhatTheLauncherWouldMakeOfAFile) {
     }
 }
 
-TEST_F(ConfigCommandLineTest, UsageMistakesAndTheWindowThatIsNotThereYet) {
-    const std::string notYet = "the configuration window is not available yet";
+TEST_F(ConfigCommandLineTest, UsageMistakes) {
     struct Case {
         std::vector<std::string> args;
         int exitCode;
         std::string output;
     };
     const std::vector<Case> cases = {
-        {{}, 2, notYet},
-        {{"12345"}, 2, notYet},
-        {{"-7"}, 2, notYet},
         {{"help"}, 0, "usage: vornconfig show DATAFILE"},
         {{"show"}, 2, "usage:"},
         {{"frobnicate"}, 2, "usage:"},
+        {{"12345", "extra"}, 2, "usage:"},
+        {{"0x10"}, 2, "usage:"},
         {{"show", "a.Cfg", "--output", "x"}, 2, "usage:"},
         {{"show", "a.Cfg", "--tools"}, 2, "usage:"},
         {{"make", "a.txt"}, 2, "usage:"},
@@ -160,13 +158,38 @@ TEST_F(ConfigCommandLineTest, UsageMistakesAndTheWindowThatIsNotThereYet) {
     EXPECT_TRUE(names().empty());
 }
 
+// No arguments, or a window handle alone, open the window on the host the platform settings
+// name; here the headless one, whose session ends at once without a script.
+TEST_F(ConfigCommandLineTest, NoArgumentsOrAHandleAloneOpenTheWindow) {
+    const std::string transcript = (dir.path() / "transcript.jsonl").string();
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{}, {"12345"}, {"-7"}}) {
+        ProcessResult result =
+            RunConfig(args, {{"VORN_HOST", "headless"}, {"VORN_TRANSCRIPT", transcript}});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        std::string text = dir.read("transcript.jsonl");
+        EXPECT_NE(text.find("{\"ev\":\"window\",\"op\":\"show\",\"class\":\"#32770\","
+                            "\"name\":\"Vornbar Configuration\""),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("{\"ev\":\"exit\",\"code\":0}"), std::string::npos) << text;
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"transcript.jsonl"}) << "nothing saved";
+
+    ProcessResult wrongHost = RunConfig({}, {{"VORN_HOST", "teletype"}});
+    EXPECT_EQ(wrongHost.exitCode, 2);
+    EXPECT_NE(wrongHost.output.find("VORN_HOST=teletype"), std::string::npos) << wrongHost.output;
+}
+
 // The launcher starts "Config.exe <hwnd>" in its run directory.
 TEST(ConfigExe, StandsInTheRunDirectory) {
-    ProcessResult result = runProcess({std::string(VORN_BINARY_DIR) + "/run/Config.exe", "4242"});
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.output.find("the configuration window is not available yet"),
-              std::string::npos)
-        << result.output;
+    TempDir dir;
+    const std::string transcript = (dir.path() / "transcript.jsonl").string();
+    ProcessResult result = runProcess({std::string(VORN_BINARY_DIR) + "/run/Config.exe", "4242"},
+                                      {{"VORN_HOST", "headless"}, {"VORN_TRANSCRIPT", transcript}});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(dir.read("transcript.jsonl").find("\"name\":\"Vornbar Configuration\""),
+              std::string::npos);
 }
 
 }  // namespace

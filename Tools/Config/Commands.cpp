@@ -13,6 +13,7 @@
 #include "ConfigModel.h"
 #include "ConfigReload.h"
 #include "ConfigText.h"
+#include "ConfigWindow.h"
 
 namespace vorn::config {
 
@@ -25,7 +26,9 @@ constexpr const char* kUsage =
     "       vornconfig check DATAFILE [--tools TOOLFILE]   validate and report\n"
     "       vornconfig reload HWND                         ask the launcher to reload\n"
     "       vornconfig import [--output TEXTFILE|FILE.Cfg] a configuration of the installed\n"
-    "                                                      applications (text unless .Cfg)\n";
+    "                                                      applications (text unless .Cfg)\n"
+    "       vornconfig [HWND]                              the configuration window; a save\n"
+    "                                                      asks the launcher HWND to reload\n";
 
 // A command's words: the positional ones, and the value of each --option.
 struct Words {
@@ -225,15 +228,14 @@ int Import(const Words& words) {
 
 }  // namespace
 
+bool StartsTheWindow(const std::vector<std::string>& args) {
+    return args.empty() || (args.size() == 1 && ParseWindowHandle(args[0]));
+}
+
 int RunCommand(const std::vector<std::string>& args) {
-    // FIXME: the configuration window comes with the dialog layer. Until then the launcher's
-    // "Config.exe <hwnd>" and a bare start only say so.
-    if (args.empty() || (args.size() == 1 && ParseWindowHandle(args[0]))) {
-        std::fputs(
-            "vornconfig: the configuration window is not available yet; use the command "
-            "line (vornconfig help)\n",
-            stderr);
-        return 2;
+    // The launcher starts "Config.exe <hwnd>"; a bare start is the user's.
+    if (StartsTheWindow(args)) {
+        return RunConfigWindow(args.empty() ? std::nullopt : ParseWindowHandle(args[0]));
     }
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h") {

@@ -4,9 +4,20 @@
 #include <vector>
 
 #include "Commands.h"
+#include "Host/Host.h"
+#include "Kernel/ProcessExit.h"
 
 int main(int argc, char** argv) {
     // A file size limit then fails the write, which is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    return vorn::config::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (vorn::config::StartsTheWindow(args)) {
+        // The window runs on the host the platform settings choose, as the launcher does, and
+        // its exit is the last effect recorded.
+        if (!vorn::host::installFromEnvironment()) return 2;
+        vorn::kernel::recordExitAtEnd();
+    }
+    int code = vorn::config::RunCommand(args);
+    vorn::kernel::setExitCode(code);
+    return code;
 }

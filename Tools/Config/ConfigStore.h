@@ -1,0 +1,27 @@
+// The configuration window's files: VORNData.Cfg and VORNTool.Cfg opened for editing (a missing
+// or damaged data file gives the default configuration) and saved safely, data file first.
+#pragma once
+
+#include <string>
+
+#include "ConfigModel.h"
+
+namespace vorn::config {
+
+struct OpenedConfiguration {
+    Configuration config;  // the files', or the default configuration; the tools always set
+    bool damaged = false;  // the data file is there but is no valid data file, or unreadable
+    std::string problem;   // what is wrong with it
+};
+
+// A missing tool file, or one that cannot be read, offers every tool, as the launcher does.
+OpenedConfiguration OpenConfiguration(const std::string& dataPath, const std::string& toolPath);
+
+// The same bytes in both files.
+bool SameConfiguration(const Configuration& a, const Configuration& b);
+
+// Writes the data file, then the tool file, each safely; the first failure stops and says why.
+bool SaveConfiguration(const Configuration& config, const std::string& dataPath,
+                       const std::string& toolPath, std::string& error);
+
+}  // namespace vorn::config
