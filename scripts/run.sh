@@ -12,6 +12,14 @@ scripts/build.sh release
 run=build/run
 cd "$run"
 
+# Before the first start, the basic file is made from the applications installed here, so that
+# a new user finds them at once; without any, the build's fixed sample stays.
+if [ ! -e VORNData.Cfg ] && ../Tools/vornconfig import --output Imported.Cfg 2>import.log &&
+    ! grep -q ': 0 applications' import.log; then
+    mv Imported.Cfg VORNBasic.Cfg
+fi
+rm -f Imported.Cfg
+
 if [ -n "${DISPLAY:-}" ]; then
     exec ../vornbar
 fi

@@ -27,6 +27,16 @@ DWORD errorFromSpawn(const GError* error) {
     }
 }
 
+// The settings of this run of the layer (its script and transcript) are not the started
+// program's: a configuration program on the same layer would write over our transcript.
+constexpr const char* kRunSettings[] = {"VORN_SCRIPT", "VORN_TRANSCRIPT"};
+
+gchar** childEnvironment() {
+    gchar** env = g_get_environ();
+    for (const char* name : kRunSettings) env = g_environ_unsetenv(env, name);
+    return env;
+}
+
 bool isUri(const std::string& target) {
     return !target.empty() && target.front() != '/' && target.find(':') != std::string::npos;
 }
@@ -85,10 +95,12 @@ public:
         args.push_back(nullptr);
         GPid pid = 0;
         GError* error = nullptr;
+        gchar** env = childEnvironment();
         // Without DO_NOT_REAP_CHILD GLib reaps the program itself: we never wait for it.
         gboolean started =
-            g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(), nullptr,
+            g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(), env,
                           G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid, &error);
+        g_strfreev(env);
         if (!started) {
             DWORD code = errorFromSpawn(error);
             g_error_free(error);
@@ -118,7 +130,10 @@ public:
         if (app == nullptr) return {.error = ERROR_NO_ASSOCIATION};
         GList uris{const_cast<gchar*>(uri.c_str()), nullptr, nullptr};
         GError* error = nullptr;
-        gboolean launched = g_app_info_launch_uris(app, &uris, nullptr, &error);
+        GAppLaunchContext* context = g_app_launch_context_new();
+        for (const char* name : kRunSettings) g_app_launch_context_unsetenv(context, name);
+        gboolean launched = g_app_info_launch_uris(app, &uris, context, &error);
+        g_object_unref(context);
         LaunchOutcome outcome;
         if (launched) {
             const char* executable = g_app_info_get_executable(app);
