@@ -409,6 +409,44 @@ TEST_F(X11LauncherTest, TheLauncherEndsWithItsDisplayThroughItsExitHandlers) {
     EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
 }
 
+// The one way a test on a display leaves: the shutdown dialog's "Exit Vornbar?". Even a wrong
+// key would only be recorded here (VORN_SESSION_END=record).
+TEST_F(X11LauncherTest, ExitVornbarFromTheShutdownDialogEndsTheProcessAndGivesTheStripBack) {
+    if (!installed(kXdotool)) GTEST_SKIP() << kXdotool << " is not installed";
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
+    // The configuration box is the strip at the foot of the bar; its third icon is the shutdown.
+    std::string bar = toolbarWindow();
+    int left = geometryField(bar, "Absolute upper-left X");
+    int width = geometryField(bar, "Width");
+    int height = geometryField(bar, "Height");
+    xdotool({"mousemove", std::to_string(left + width * 5 / 6), std::to_string(height - 12),
+             "click", "1"});
+    ASSERT_TRUE(eventually([&] {
+        return !xdotool({"search", "--onlyvisible", "--name", "Vornbar Shutdown"}).empty();
+    })) << "the shutdown dialog never opened";
+    ASSERT_TRUE(transcriptHas("\"ev\":\"dialog\",\"op\":\"open\",\"id\":136"));
+    // The focus is on the pressed "Shutdown Computer?": two steps down is "Exit Vornbar?".
+    xdotool({"key", "--delay", "100", "Down", "Down", "Return"});
+    ASSERT_TRUE(eventually([&] { return transcriptHas("\"ev\":\"exit\""); }))
+        << "the launcher did not leave";
+    auto result = vorn::test::waitProcess(launcher);
+    launcher.pid = -1;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_FALSE(transcriptHas("\"ev\":\"exitwindows\"")) << "neither shutdown nor restart";
+    EXPECT_TRUE(eventually([&] { return workArea() == "0, 0, 1024, 768"; }))
+        << "the strip is given back: " << workArea();
+    std::vector<std::string> lines = transcript();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
+    size_t removed = lines.size(), destroyed = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (contains(lines[i], "ABM_REMOVE")) removed = i;
+        if (contains(lines[i], "\"op\":\"destroy\",\"class\":\"VORNToolWin\"")) destroyed = i;
+    }
+    EXPECT_LT(removed, destroyed) << "the appbar goes before its window";
+    EXPECT_LT(destroyed, lines.size());
+}
+
 TEST_F(X11LauncherTest, AWindowMaximisedByTheWindowManagerKeepsClearOfTheToolbar) {
     if (!installed(kXdotool) || !installed(kXlogo)) GTEST_SKIP() << "xdotool or xlogo is missing";
     if (!std::filesystem::exists(dir.path() / "rc.xml"))
