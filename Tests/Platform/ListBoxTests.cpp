@@ -442,7 +442,14 @@ TEST(ListBoxInputTest, ChoosesAndScrollsAndTellsTheParent) {
     }
 }
 
-class ListBoxTest : public vorn::test::HeadlessTest {
+// Takes the row height's measurement before the fixture's session starts: made later, its
+// session of its own would clear away the brushes and windows a test had made before it and
+// leave its own host installed in place of the test's.
+struct RowHeightMeasured {
+    RowHeightMeasured() { rowHeight(); }
+};
+
+class ListBoxTest : private RowHeightMeasured, public vorn::test::HeadlessTest {
 protected:
     void SetUp() override { parentLog() = ParentLog(); }
 
