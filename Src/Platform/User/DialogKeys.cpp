@@ -52,21 +52,11 @@ bool isButtonClass(HWND hwnd) {
     return equalsIgnoreCase(name, "BUTTON");
 }
 
-// What the control answers to WM_GETDLGCODE; for a button that answers nothing, what its
-// style says it is.
+// What the control answers to WM_GETDLGCODE: the BUTTON class tells its kind by its style.
 UINT dialogCode(HWND control, const MSG* msg) {
     WPARAM key = msg != nullptr ? msg->wParam : 0;
-    auto code =
-        static_cast<UINT>(SendMessageA(control, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)));
-    if (code != 0 || !isButtonClass(control)) return code;
-    switch (styleOf(control) & BS_TYPEMASK) {
-        case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_GROUPBOX: return DLGC_STATIC;
-        default: return DLGC_BUTTON;
-    }
+    return static_cast<UINT>(
+        SendMessageA(control, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(msg)));
 }
 
 bool isRadio(HWND control) {

@@ -128,28 +128,14 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Move: sink.mouse(MouseAction::Move, step.point); break;
         case K::Press: sink.mouse(MouseAction::Press, step.point); break;
         case K::Release: sink.mouse(MouseAction::Release, step.point); break;
-        case K::ClickWin: {
-            std::optional<POINT> centre = sink.windowCentre(step.text, step.controlId);
-            if (!centre) {
-                scriptError(step, "no visible window named " + step.text);
-                break;
-            }
-            for (K kind : {K::Release, K::Press, K::Move}) {
-                pending_.push_front({.kind = kind, .line = step.line, .point = *centre});
-            }
+        case K::ClickWin:
+            clickAt(step, sink.windowCentre(step.text, step.controlId),
+                    "no visible window named ");
             break;
-        }
-        case K::ClickClose: {
-            std::optional<POINT> centre = sink.closeBoxCentre(step.text);
-            if (!centre) {
-                scriptError(step, "no visible window with a close box named " + step.text);
-                break;
-            }
-            for (K kind : {K::Release, K::Press, K::Move}) {
-                pending_.push_front({.kind = kind, .line = step.line, .point = *centre});
-            }
+        case K::ClickClose:
+            clickAt(step, sink.closeBoxCentre(step.text),
+                    "no visible window with a close box named ");
             break;
-        }
         case K::KeyDown: sink.key(step.code, true); break;
         case K::KeyUp: sink.key(step.code, false); break;
         case K::Type:
@@ -171,6 +157,19 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::AppBar:
         case K::AppBarRemove:
         case K::FullScreen: break;  // done by changeDesktop
+    }
+}
+
+// A click found at run time: the pointer moves there, presses and releases, as the next steps.
+void HeadlessHost::clickAt(const ScriptStep& step, std::optional<POINT> point,
+                           const std::string& missing) {
+    if (!point) {
+        scriptError(step, missing + step.text);
+        return;
+    }
+    using K = ScriptStep::Kind;
+    for (K kind : {K::Release, K::Press, K::Move}) {
+        pending_.push_front({.kind = kind, .line = step.line, .point = *point});
     }
 }
 

@@ -55,6 +55,7 @@ public:
 private:
     void perform(const ScriptStep& step, int externalFd, InputSink& sink);
     void scriptError(const ScriptStep& step, const std::string& text);
+    void clickAt(const ScriptStep& step, std::optional<POINT> point, const std::string& missing);
     // Carries out a desktop step; returns what changed, or nothing for other steps.
     std::optional<std::vector<DesktopChange>> changeDesktop(const ScriptStep& step);
 
