@@ -129,8 +129,7 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Press: sink.mouse(MouseAction::Press, step.point); break;
         case K::Release: sink.mouse(MouseAction::Release, step.point); break;
         case K::ClickWin:
-            clickAt(step, sink.windowCentre(step.text, step.controlId),
-                    "no visible window named ");
+            clickAt(step, sink.windowCentre(step.text, step.controlId), "no visible window named ");
             break;
         case K::ClickClose:
             clickAt(step, sink.closeBoxCentre(step.text),
