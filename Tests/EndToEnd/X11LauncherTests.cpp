@@ -421,9 +421,11 @@ TEST_F(X11LauncherTest, ExitVornbarFromTheShutdownDialogEndsTheProcessAndGivesTh
     int height = geometryField(bar, "Height");
     xdotool({"mousemove", std::to_string(left + width * 5 / 6), std::to_string(height - 12),
              "click", "1"});
+    // The keys go to the window with the focus: wait until the dialog has it.
     ASSERT_TRUE(eventually([&] {
-        return !xdotool({"search", "--onlyvisible", "--name", "Vornbar Shutdown"}).empty();
-    })) << "the shutdown dialog never opened";
+        std::string dialog = xdotool({"search", "--onlyvisible", "--name", "Vornbar Shutdown"});
+        return !dialog.empty() && dialog == xdotool({"getactivewindow"});
+    })) << "the shutdown dialog never opened, or never took the focus";
     ASSERT_TRUE(transcriptHas("\"ev\":\"dialog\",\"op\":\"open\",\"id\":136"));
     // The focus is on the pressed "Shutdown Computer?": two steps down is "Exit Vornbar?".
     xdotool({"key", "--delay", "100", "Down", "Down", "Return"});
