@@ -156,6 +156,13 @@ TEST_F(ConfigWindowTest, EditsAreSavedToBothFiles) {
          [](df::DataFile& f) {
              std::swap(f.categories[1].buttons[0], f.categories[1].buttons[1]);
          }},
+        {"a category added to the one its label's letter and Down chose, saved by its letter",
+         "key Tab\nkey Alt+C\nkey Down\nkey Alt+A\ntype Tools\nkey Tab\ntype /usr/local/bin/\n"
+         "key Return\nkey Alt+S\n" +
+             Click(kIdCancel),
+         [](df::DataFile& f) {
+             f.categories.push_back({"Tools", "/usr/local/bin/", {}});
+         }},
         {"the first category moved down", Click(kCategoryDown) + kSaveAndClose,
          [](df::DataFile& f) { std::swap(f.categories[0], f.categories[1]); }},
         {"the first global removed", Click(kGlobalRemove) + kSaveAndClose,

@@ -70,11 +70,13 @@ struct Screenshot {
         return static_cast<size_t>(in.gcount()) == rgb.size();
     }
 
-    bool is(int x, int y, int grey) const {
+    bool is(int x, int y, int grey) const { return is(x, y, grey, grey, grey); }
+
+    bool is(int x, int y, int red, int green, int blue) const {
         if (x < 0 || y < 0 || x >= width || y >= height) return false;
         size_t at =
             (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return rgb[at] == grey && rgb[at + 1] == grey && rgb[at + 2] == grey;
+        return rgb[at] == red && rgb[at + 1] == green && rgb[at + 2] == blue;
     }
 
     // The share, out of 100, of the pixels in [left, right) x [top, bottom) of that grey.
@@ -85,6 +87,15 @@ struct Screenshot {
         }
         long all = static_cast<long>(right - left) * (bottom - top);
         return all == 0 ? 0 : static_cast<int>(count * 100 / all);
+    }
+
+    // The pixels in [left, right) x [top, bottom) of that colour.
+    long countOf(int red, int green, int blue, int left, int top, int right, int bottom) const {
+        long count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) count += is(x, y, red, green, blue) ? 1 : 0;
+        }
+        return count;
     }
 
     // The columns in [left, right) of that grey from top to bottom.
@@ -161,7 +172,7 @@ protected:
 
     void TearDown() override {
         // The display goes first: the launcher ends with its session.
-        for (ChildProcess* child : {&xvfb, &openbox, &launcher, &xlogo}) {
+        for (ChildProcess* child : {&xvfb, &openbox, &launcher, &xlogo, &config}) {
             if (child->pid > 0) {
                 kill(child->pid, SIGTERM);
                 vorn::test::waitProcess(*child);
@@ -297,6 +308,7 @@ protected:
     ChildProcess openbox;
     ChildProcess launcher;
     ChildProcess xlogo;
+    ChildProcess config;  // the configuration program
 };
 
 // The sample's bar along the right edge, on top.
@@ -531,6 +543,46 @@ TEST_F(X11Session, AnAutohidingToolbarSlidesAwayAndComesBackFromItsStrip) {
         return geometryField(bar, "Width") == 128 &&
                geometryField(bar, "Absolute upper-left X") == 896;
     })) << x({kXwininfo, "-id", bar});
+}
+
+// The configuration program's window opens with the focus on its list of categories, the first
+// selected: the wheel scrolls that list with the pointer over another part of the window.
+TEST_F(X11Session, TheWheelScrollsTheFocusedListWhereverThePointerIsInItsWindow) {
+    if (!installed(kXdotool) || !installed(kXwd) || convertTool().empty()) {
+        GTEST_SKIP() << "xdotool, xwd or convert is missing";
+    }
+    DataFile file;
+    for (int i = 0; i < 25; ++i) {
+        file.categories.push_back(
+            Category{.name = "Category " + std::to_string(i), .folder = "/tmp/"});
+    }
+    file.write(dir.path() / "VORNData.Cfg");
+    config = vorn::test::startProcess({VORNCONFIG_EXE}, env());
+    std::string window;
+    ASSERT_TRUE(eventually([&] {
+        std::string found = xdotool({"search", "--onlyvisible", "--name", "Vornbar Configuration"});
+        window = found.substr(0, found.find('\n'));
+        return !window.empty();
+    })) << "the configuration window never opened";
+    int left = geometryField(window, "Absolute upper-left X");
+    int top = geometryField(window, "Absolute upper-left Y");
+    int width = geometryField(window, "Width");
+    int height = geometryField(window, "Height");
+    // The list of categories stands in the left quarter of the window, below the caption; the
+    // selected first category shows in the highlight colour while it is in view.
+    auto selectionShown = [&] {
+        Screenshot shot;
+        return takeScreenshot(shot) && shot.countOf(0, 0, 128, left, top + height / 8,
+                                                    left + width / 4, top + height * 3 / 5) > 0;
+    };
+    ASSERT_TRUE(eventually(selectionShown)) << "the first category is not shown selected";
+    // The pointer over the list of global buttons, at the right.
+    xdotool({"mousemove", std::to_string(left + width * 3 / 4), std::to_string(top + height / 3),
+             "click", "5"});
+    EXPECT_TRUE(eventually([&] { return !selectionShown(); }))
+        << "a notch towards the user scrolls the selection out of view";
+    xdotool({"click", "4"});
+    EXPECT_TRUE(eventually(selectionShown)) << "a notch away from the user brings it back";
 }
 
 }  // namespace

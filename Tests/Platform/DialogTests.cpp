@@ -795,7 +795,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "abc", ""},
         KeyCase{"EscapeIsCancel", "type x\nkey Escape\n", IDCANCEL, kName, "x", ""},
         KeyCase{"AClickFocusesAnEdit", "clickwin Form 301\ntype 9\nkey Return\n", IDOK, kPhone, "",
-                "9"}),
+                "9"},
+        // Another program's text, UTF-8, pasted as the ANSI code page has it.
+        KeyCase{
+            "ControlVPastesWhatAnotherProgramCopied",
+            "clipboard C:\\Tools\\caf\xc3\xa9 \xe2\x82\xac\nkey Tab\nkey Control+V\nkey Return\n",
+            IDOK, kPhone, "", "C:\\Tools\\caf\xe9 \x80"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DialogKeySelectTest, TabIntoAnEditSelectsAllOfItsText) {
@@ -1166,6 +1171,151 @@ TEST(DialogNumberTest, ItemIntegersAreReadAndWrittenAsDecimalText) {
     EXPECT_EQ(g_read.back(), (std::pair<UINT, BOOL>{0, FALSE})) << "no such item";
     EXPECT_EQ(g_written, (std::vector<std::string>{"-12", "4294967295", "0"}));
 }
+
+// & mnemonics: a dialog with a labelled edit, a check box, radio buttons under a group box,
+// push buttons (one disabled, one hidden, two sharing a letter, one with && in its text) and
+// an SS_NOPREFIX static before a second edit. The name edit starts with the focus and "Old" in
+// it, all selected; Right is checked.
+namespace mnemonics {
+
+constexpr int kWrap = 401, kLeft = 402, kRight = 403, kSave = 404, kChips = 405, kDelete = 406,
+              kDrop = 407, kOpen = 408, kOther = 409, kKill = 410, kQuit = 412;
+
+TemplateLayout mnemonicDialog() {
+    constexpr DWORD kStop = kChild | WS_TABSTOP;
+    TemplateLayout t;
+    t.title = "Mnemonics";
+    t.cx = 260;
+    t.cy = 140;
+    t.items = {{kChild | SS_LEFT, 7, 7, 30, 10, 200, kStatic, "&Name:"},
+               {kStop | WS_BORDER | ES_AUTOHSCROLL, 40, 7, 100, 12, kName, kEdit, ""},
+               {kStop | WS_GROUP | BS_AUTOCHECKBOX, 150, 7, 50, 12, kWrap, kButton, "&Wrap"},
+               {kChild | WS_GROUP | BS_GROUPBOX, 7, 22, 100, 30, 411, kButton, "&Edge"},
+               {kStop | WS_GROUP | BS_AUTORADIOBUTTON, 12, 32, 40, 12, kLeft, kButton, "&Left"},
+               {kChild | BS_AUTORADIOBUTTON, 55, 32, 40, 12, kRight, kButton, "&Right"},
+               {kStop | WS_GROUP, 120, 22, 40, 14, kSave, kButton, "&Save"},
+               {kStop, 165, 22, 60, 14, kChips, kButton, "Fish && &Chips"},
+               {kStop, 120, 40, 40, 14, kQuit, kButton, "&&Quit"},
+               {kChild | SS_LEFT | SS_NOPREFIX, 7, 60, 30, 10, 201, kStatic, "&Help"},
+               {kStop | WS_BORDER | ES_AUTOHSCROLL, 40, 60, 100, 12, kPhone, kEdit, ""},
+               {kStop | WS_DISABLED, 7, 80, 40, 14, kDelete, kButton, "&Delete"},
+               {kStop, 50, 80, 40, 14, kDrop, kButton, "&Drop"},
+               {WS_CHILD | WS_TABSTOP, 95, 80, 40, 14, kKill, kButton, "&Kill"},
+               {kStop, 140, 80, 40, 14, kOpen, kButton, "&Open"},
+               {kStop, 185, 80, 40, 14, kOther, kButton, "&Other"},
+               {kStop | BS_DEFPUSHBUTTON, 150, 120, 40, 14, IDOK, kButton, "&Go"},
+               {kStop, 200, 120, 40, 14, IDCANCEL, kButton, "Cancel"}};
+    return t;
+}
+
+// What the dialog saw: every click, and when OK or Cancel ended it, the focus, the checked
+// buttons and the name edit.
+struct Outcome {
+    std::vector<int> clicks;
+    int focusId = 0;
+    std::vector<int> checked;
+    std::string name;
+    std::pair<DWORD, DWORD> nameSelection{};
+};
+Outcome g_outcome;
+
+INT_PTR CALLBACK MnemonicProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        SetDlgItemTextA(hwnd, kName, "Old");
+        CheckDlgButton(hwnd, kRight, BST_CHECKED);
+        return TRUE;
+    }
+    if (msg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    int id = LOWORD(wParam);
+    g_outcome.clicks.push_back(id);
+    if (id == IDOK || id == IDCANCEL) {
+        g_outcome.focusId = GetFocus() != nullptr ? GetDlgCtrlID(GetFocus()) : 0;
+        for (int check : {kWrap, kLeft, kRight}) {
+            if (IsDlgButtonChecked(hwnd, check) == BST_CHECKED) g_outcome.checked.push_back(check);
+        }
+        g_outcome.name = itemText(hwnd, kName);
+        DWORD start = 0, end = 0;
+        SendDlgItemMessageA(hwnd, kName, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        g_outcome.nameSelection = {start, end};
+        EndDialog(hwnd, id);
+    }
+    return TRUE;
+}
+
+struct MnemonicCase {
+    const char* name;
+    std::string script;  // Escape follows
+    std::vector<int> clicks;
+    int focusId;
+    std::vector<int> checked = {kRight};
+    std::string nameText = "Old";
+    std::pair<DWORD, DWORD> nameSelection = {0, 3};
+};
+
+class DialogMnemonicTest : public ::testing::TestWithParam<MnemonicCase> {};
+
+TEST_P(DialogMnemonicTest, PicksTheControlOfTheLetter) {
+    const MnemonicCase& c = GetParam();
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session(c.script + "key Escape\n");
+    g_outcome = Outcome{};
+    INT_PTR result = runLayout(mnemonicDialog(), nullptr, MnemonicProc);
+    std::vector<int> clicks = c.clicks;
+    if (clicks.empty() || clicks.back() != IDOK) clicks.push_back(IDCANCEL);
+    EXPECT_EQ(result, clicks.back());
+    EXPECT_EQ(g_outcome.clicks, clicks);
+    EXPECT_EQ(g_outcome.focusId, c.focusId);
+    EXPECT_EQ(g_outcome.checked, c.checked);
+    EXPECT_EQ(g_outcome.name, c.nameText);
+    EXPECT_EQ(g_outcome.nameSelection, c.nameSelection);
+    EXPECT_TRUE(session.events("script-error").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogMnemonicTest,
+    ::testing::Values(
+        MnemonicCase{"AltPressesAPushButton", "key Alt+S\n", {kSave}, kSave},
+        MnemonicCase{"AltPressesTheDefaultButton", "key Alt+G\n", {IDOK}, IDOK},
+        MnemonicCase{"AltTogglesACheckBox", "key Alt+W\n", {kWrap}, kWrap, {kWrap, kRight}},
+        MnemonicCase{"AltTwiceTogglesItBack", "key Alt+W\nkey Alt+W\n", {kWrap, kWrap}, kWrap},
+        MnemonicCase{"AltChecksARadioButton", "key Alt+L\n", {kLeft}, kLeft, {kLeft}},
+        MnemonicCase{"ALabelFocusesTheEditAfterItWithAllSelected",
+                     "key Alt+W\ntype x\nkey Alt+N\n",
+                     {kWrap},
+                     kName,
+                     {kWrap, kRight}},
+        MnemonicCase{"TypingThenReplacesTheEditsText",
+                     "key Alt+S\nkey Alt+N\ntype New\n",
+                     {kSave},
+                     kName,
+                     {kRight},
+                     "New",
+                     {3, 3}},
+        MnemonicCase{"AGroupBoxFocusesTheCheckedRadioButtonAfterIt", "key Alt+E\n", {}, kRight},
+        MnemonicCase{
+            "APlainLetterGoesIntoTheFocusedEdit", "type s\n", {}, kName, {kRight}, "s", {1, 1}},
+        MnemonicCase{"AltWithAnEditFocusedTypesNothing", "key Alt+Z\n", {}, kName},
+        MnemonicCase{"APlainLetterWorksWhenAButtonHasTheFocusCaseAside",
+                     "key Alt+W\ntype S\n",
+                     {kWrap, kSave},
+                     kSave,
+                     {kWrap, kRight}},
+        MnemonicCase{"APlainLetterWithoutAMnemonicDoesNothing",
+                     "key Alt+W\nkey Z\n",
+                     {kWrap},
+                     kWrap,
+                     {kWrap, kRight}},
+        MnemonicCase{
+            "DisabledAndHiddenControlsArePassedOver", "key Alt+D\nkey Alt+K\n", {kDrop}, kDrop},
+        MnemonicCase{"DoubledAmpersandsAreAnAmpersand", "key Alt+Q\nkey Alt+C\n", {kChips}, kChips},
+        MnemonicCase{"ANoPrefixStaticHasNoMnemonic", "key Alt+H\n", {}, kName},
+        MnemonicCase{"ASharedLetterOnlyFocuses", "key Alt+O\n", {}, kOpen},
+        MnemonicCase{"ASharedLetterMovesOnToTheNext", "key Alt+O\nkey Alt+O\n", {}, kOther},
+        MnemonicCase{"ASharedLetterComesRound", "key Alt+O\nkey Alt+O\nkey Alt+O\n", {}, kOpen}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace mnemonics
 
 }  // namespace keys
 

@@ -1,5 +1,6 @@
-// Double clicks in the input routing: a second press soon and near enough on the same window
-// comes as WM_LBUTTONDBLCLK to a class with CS_DBLCLKS, and as a plain press to others.
+// Double clicks in the input routing: a second press of the same button soon and near enough on
+// the same window comes as WM_LBUTTONDBLCLK (WM_RBUTTONDBLCLK) to a class with CS_DBLCLKS, and as
+// a plain press to others.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ LRESULT CALLBACK Logging_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     std::string who = GetDlgCtrlID(hwnd) == 2 ? "right " : "";
     if (msg == WM_LBUTTONDOWN) received().push_back(who + "down");
     if (msg == WM_LBUTTONDBLCLK) received().push_back(who + "double");
+    if (msg == WM_RBUTTONDOWN) received().push_back(who + "right-button down");
+    if (msg == WM_RBUTTONDBLCLK) received().push_back(who + "right-button double");
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -71,6 +74,18 @@ TEST(DoubleClickTest, ComeForCsDblClksWithinTimeAndDistance) {
          "click 149 120\nclick 150 120\n",
          {"down", "right down"}},
         {"WithoutTheClassStyle", 0, "click 120 120\nclick 120 120\n", {"down", "down"}},
+        {"TheRightButtonToo",
+         CS_DBLCLKS,
+         "rclick 120 120\nrclick 120 120\n",
+         {"right-button down", "right-button double"}},
+        {"TheRightButtonWithoutTheClassStyle",
+         0,
+         "rclick 120 120\nrclick 120 120\n",
+         {"right-button down", "right-button down"}},
+        {"OnlyWithTheSameButton",
+         CS_DBLCLKS,
+         "click 120 120\nrclick 120 120\nclick 120 120\n",
+         {"down", "right-button down", "down"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,8 @@
 // The EDIT control: its text model (caret, anchor, limit) on its own; then the control in a
 // parent window, driven by messages and by script steps (typing, keys, the mouse), the
-// notifications its parent gets, and its look: the sunken field, the parent's brush, the
-// selection, the caret, passwords, alignment and horizontal scrolling.
+// notifications its parent gets, cut, copy and paste through the clipboard, and its look: the
+// sunken field, the parent's brush, the selection, the caret, passwords, alignment and
+// horizontal scrolling.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -657,6 +658,157 @@ TEST_F(EditPaintTest, AlignmentPlacesTheText) {
         }
         DestroyWindow(f.parent);
     }
+}
+
+// Cut, copy and paste through the clipboard.
+
+// Puts text on the clipboard as the window, as a program copies; "" for an empty clipboard.
+void putOnClipboard(HWND window, const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    if (!text.empty()) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<char*>(GlobalLock(block)));
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+}
+
+std::string clipboardText() {
+    std::string text = "(none)";
+    if (!OpenClipboard(nullptr)) return "(not open)";
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(block));
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
+struct ClipboardCase {
+    const char* name;
+    DWORD style;
+    std::string text;
+    DWORD selStart, selEnd;
+    std::string clipboard;  // before the keys
+    std::string keys;
+    std::string expectedText;
+    std::string expectedClipboard;
+    std::vector<int> notices;
+    WPARAM limit = 0;
+};
+
+class EditClipboardTest : public ::testing::TestWithParam<ClipboardCase> {};
+
+TEST_P(EditClipboardTest, CutCopyAndPasteByKeys) {
+    const ClipboardCase& c = GetParam();
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session(c.keys);
+    Field f = makeField(kScroll | c.style, WS_EX_CLIENTEDGE, 200, 24, c.text.c_str());
+    if (c.limit != 0) SendMessageA(f.edit, EM_LIMITTEXT, c.limit, 0);
+    SendMessageA(f.edit, EM_SETSEL, c.selStart, static_cast<LPARAM>(c.selEnd));
+    putOnClipboard(f.parent, c.clipboard);
+    SetFocus(f.edit);
+    parentLog().notices.clear();
+    runScript();
+    EXPECT_EQ(textOf(f.edit), c.expectedText);
+    EXPECT_EQ(clipboardText(), c.expectedClipboard);
+    EXPECT_EQ(codes(), c.notices);
+    EXPECT_TRUE(session.events("script-error").empty());
+}
+
+const std::vector<int> kQuiet, kChanged = {EN_UPDATE, EN_CHANGE};
+const std::vector<int> kChangedTwice = {EN_UPDATE, EN_CHANGE, EN_UPDATE, EN_CHANGE};
+const std::vector<int> kChangedToTheLimit = {EN_UPDATE, EN_CHANGE, EN_MAXTEXT},
+                       kFull = {EN_MAXTEXT};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditClipboardTest,
+    ::testing::Values(
+        ClipboardCase{"ControlCCopies", 0, "hello world", 0, 5, "old", "key Control+C\n",
+                      "hello world", "hello", kQuiet},
+        ClipboardCase{"ControlInsertCopies", 0, "hello world", 6, 11, "old", "key Control+Insert\n",
+                      "hello world", "world", kQuiet},
+        ClipboardCase{"NothingSelectedCopiesNothing", 0, "hello", 2, 2, "old", "key Control+C\n",
+                      "hello", "old", kQuiet},
+        ClipboardCase{"ControlXCuts", 0, "hello world", 5, 11, "old", "key Control+X\n", "hello",
+                      " world", kChanged},
+        ClipboardCase{"ShiftDeleteCuts", 0, "hello world", 0, 6, "old", "key Shift+Delete\n",
+                      "world", "hello ", kChanged},
+        ClipboardCase{"ControlVReplacesTheSelection", 0, "hello world", 6, 11, "there",
+                      "key Control+V\n", "hello there", "there", kChanged},
+        ClipboardCase{"ShiftInsertPastesAtTheCaret", 0, "C:\\Tools", 3, 3, "My ",
+                      "key Shift+Insert\n", "C:\\My Tools", "My ", kChanged},
+        ClipboardCase{"APasteTakesTheFirstLineOnly", 0, "", 0, 0, "C:\\Tools\r\nsecond",
+                      "key Control+V\n", "C:\\Tools", "C:\\Tools\r\nsecond", kChanged},
+        ClipboardCase{"AnEmptyClipboardPastesNothing", 0, "abc", 0, 3, "", "key Control+V\n", "abc",
+                      "(none)", kQuiet},
+        ClipboardCase{"CutThenPasteElsewhere", 0, "one two", 0, 4, "",
+                      "key Control+X\nkey End\nkey Control+V\n", "twoone ", "one ", kChangedTwice},
+        ClipboardCase{"APasswordIsNeverCopied", ES_PASSWORD, "secret", 0, 6, "old",
+                      "key Control+C\nkey Control+Insert\n", "secret", "old", kQuiet},
+        ClipboardCase{"APasswordIsNeverCut", ES_PASSWORD, "secret", 0, 6, "old",
+                      "key Control+X\nkey Shift+Delete\n", "secret", "old", kQuiet},
+        ClipboardCase{"APasswordTakesAPaste", ES_PASSWORD, "", 0, 0, "pass", "key Control+V\n",
+                      "pass", "pass", kChanged},
+        ClipboardCase{"ReadOnlyCopies", ES_READONLY, "fixed", 0, 5, "old", "key Control+C\n",
+                      "fixed", "fixed", kQuiet},
+        ClipboardCase{"ReadOnlyIsNeverCut", ES_READONLY, "fixed", 0, 5, "old",
+                      "key Control+X\nkey Shift+Delete\n", "fixed", "old", kQuiet},
+        ClipboardCase{"ReadOnlyTakesNoPaste", ES_READONLY, "fixed", 0, 5, "new",
+                      "key Control+V\nkey Shift+Insert\n", "fixed", "new", kQuiet},
+        ClipboardCase{"ANumberTakesDigits", ES_NUMBER, "1", 1, 1, "234", "key Control+V\n", "1234",
+                      "234", kChanged},
+        ClipboardCase{"ANumberRefusesAnythingElse", ES_NUMBER, "1", 1, 1, "2a4", "key Control+V\n",
+                      "1", "2a4", kQuiet},
+        ClipboardCase{"ThePasteIsCutToTheLimit", 0, "abc", 3, 3, "defghijk", "key Control+V\n",
+                      "abcdefgh", "defghijk", kChangedToTheLimit, 8},
+        ClipboardCase{"AtTheLimitNothingGoesInAndTheSelectionStays", 0, "abc", 1, 2, "xy",
+                      "key Control+V\n", "abc", "xy", kFull, 2},
+        ClipboardCase{"UppercaseTurnsThePaste", ES_UPPERCASE, "", 0, 0, "caf\xe9",
+                      "key Control+V\n", "CAF\xc9", "caf\xe9", kChanged}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(EditClipboardMessageTest, CopyCutPasteAndClearAsMessages) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    Field f = makeField(kScroll, WS_EX_CLIENTEDGE, 200, 24, "alpha beta");
+    SendMessageA(f.edit, EM_SETSEL, 0, 6);
+    SendMessageA(f.edit, WM_CUT, 0, 0);
+    EXPECT_EQ(textOf(f.edit), "beta");
+    EXPECT_EQ(clipboardText(), "alpha ");
+    SendMessageA(f.edit, EM_SETSEL, 4, 4);
+    SendMessageA(f.edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(textOf(f.edit), "betaalpha ");
+    SendMessageA(f.edit, EM_SETSEL, 0, 4);
+    SendMessageA(f.edit, WM_COPY, 0, 0);
+    EXPECT_EQ(clipboardText(), "beta");
+    SendMessageA(f.edit, WM_CLEAR, 0, 0);
+    EXPECT_EQ(textOf(f.edit), "alpha ");
+    EXPECT_EQ(clipboardText(), "beta") << "clearing leaves the clipboard alone";
+    // The copy went to the desktop's clipboard, in the record as the program's text.
+    std::vector<vorn::host::Event> copies = session.events("clipboard");
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].str("text"), "alpha ");
+    EXPECT_EQ(copies[1].str("text"), "beta");
+}
+
+TEST(EditClipboardMessageTest, WithoutAutoScrollAPasteIsCutToTheField) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    Field f = makeField(0, WS_EX_CLIENTEDGE, 60);
+    const std::string wide(40, 'W');
+    putOnClipboard(f.parent, wide);
+    parentLog().notices.clear();
+    SendMessageA(f.edit, WM_PASTE, 0, 0);
+    std::string text = textOf(f.edit);
+    EXPECT_GT(text.size(), 1u);
+    EXPECT_LT(text.size(), wide.size());
+    EXPECT_EQ(codes(), (std::vector<int>{EN_UPDATE, EN_CHANGE, EN_MAXTEXT}));
+    // One more character would not have fitted: typing one is refused.
+    SendMessageA(f.edit, WM_CHAR, 'W', 1);
+    EXPECT_EQ(textOf(f.edit), text);
 }
 
 }  // namespace

@@ -54,7 +54,10 @@ TEST(HeadlessScriptTest, NamesTheLineOfAMistake) {
           Bad{"wait 1\nscreen 10 10\n", 2, "must come before"},
           Bad{"click 1\n", 1, "wrong number of words"}, Bad{"key Hyper\n", 1, "unknown key: Hyper"},
           Bad{"clickwin \"Vornbar Error 1\n", 1, "unterminated"},
-          Bad{"screen 0 10\n", 1, "positive"}}) {
+          Bad{"screen 0 10\n", 1, "positive"}, Bad{"wheel 1 2\n", 1, "wrong number of words"},
+          Bad{"wheel 1 2 0\n", 1, "wheel turn out of range: 0"},
+          Bad{"wheel 1 2 40000\n", 1, "wheel turn out of range"},
+          Bad{"rclick 1 2 3\n", 1, "wrong number of words"}}) {
         try {
             parseScript(bad.text);
             ADD_FAILURE() << bad.text;
@@ -64,6 +67,19 @@ TEST(HeadlessScriptTest, NamesTheLineOfAMistake) {
                 << error.what();
         }
     }
+}
+
+TEST(HeadlessScriptTest, TheRightButtonAndTheWheel) {
+    auto script = parseScript("rclick 10 20\nwheel 30 40 -120\n");
+    ASSERT_EQ(script.steps.size(), 5u);
+    std::vector<Kind> kinds;
+    for (const auto& step : script.steps) kinds.push_back(step.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Move, Kind::RightPress, Kind::RightRelease,
+                                        Kind::Move, Kind::Wheel}));
+    EXPECT_EQ(script.steps[2].point.y, 20);
+    EXPECT_EQ(script.steps[3].point.x, 30) << "the pointer moves there first";
+    EXPECT_EQ(script.steps[4].point.y, 40);
+    EXPECT_EQ(script.steps[4].delta, -120);
 }
 
 TEST(HeadlessScriptTest, KeysHeldTogetherGoDownInOrderAndUpInReverse) {

@@ -661,6 +661,21 @@ TEST_F(WinHelpTest, LongTopicsScroll) {
     EXPECT_NE(textArea(), top) << "the wheel turned towards the user scrolls down";
 }
 
+TEST_F(WinHelpTest, TheWheelScrollsTheViewerWhereverThePointerIs) {
+    ASSERT_TRUE(WinHelpA(nullptr, "Test.hlp", HELP_CONTEXT, 20));
+    session.pump();
+    std::string top = textArea();
+    // On one of its buttons the focus passes the wheel on to the viewer.
+    SetFocus(GetDlgItem(viewer(), vorn::shell::kHelpContentsButtonId));
+    auto& router = vorn::user::inputRouter();
+    router.wheel(POINT{2, 2}, -WHEEL_DELTA);
+    session.pump();
+    EXPECT_NE(textArea(), top);
+    router.wheel(POINT{2, 2}, WHEEL_DELTA);
+    session.pump();
+    EXPECT_EQ(textArea(), top);
+}
+
 // --- The launcher's own help file -------------------------------------------------------------
 
 TEST(ShippedHelpTest, VornbarHlpHasAContentsThatLinksEveryTopic) {

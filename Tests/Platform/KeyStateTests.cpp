@@ -1,5 +1,7 @@
 // GetKeyState: the keyboard as the thread has read it, key message by key message, with the
-// toggle each press flips.
+// toggle each press flips; and the system key messages of keys pressed with Alt.
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "Harness.h"
@@ -69,6 +71,96 @@ TEST(KeyStateTest, AKeyChangesWhenItsMessageIsTakenAndEachPressToggles) {
     EXPECT_EQ(GetKeyState(VK_SHIFT), 0) << "untouched keys are up and untoggled";
     EXPECT_EQ(GetKeyState(-1), 0);
     EXPECT_EQ(GetKeyState(0x1234), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each key and character message the window gets: the message, its code, and whether lParam
+// says Alt was held.
+using KeyLog = std::vector<std::tuple<UINT, WPARAM, bool>>;
+KeyLog g_keyLog;
+
+LRESULT CALLBACK KeyLog_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if ((msg >= WM_KEYDOWN && msg <= WM_CHAR) || (msg >= WM_SYSKEYDOWN && msg <= WM_SYSCHAR)) {
+        g_keyLog.emplace_back(msg, wParam, (lParam & (1 << 29)) != 0);
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST(SystemKeyTest, KeysWithAltAreSystemKeysAndTypeSystemCharacters) {
+    struct Case {
+        std::string script;
+        KeyLog log;
+    };
+    const Case cases[] = {
+        {"key A\n", {{WM_KEYDOWN, 'A', false}, {WM_CHAR, 'a', false}, {WM_KEYUP, 'A', false}}},
+        {"key Alt+A\n",
+         {{WM_SYSKEYDOWN, VK_MENU, true},
+          {WM_SYSKEYDOWN, 'A', true},
+          {WM_SYSCHAR, 'a', true},
+          {WM_SYSKEYUP, 'A', true},
+          {WM_KEYUP, VK_MENU, false}}},
+        {"key Alt\n", {{WM_SYSKEYDOWN, VK_MENU, true}, {WM_SYSKEYUP, VK_MENU, false}}},
+        {"key Shift+Alt+A\n",
+         {{WM_KEYDOWN, VK_SHIFT, false},
+          {WM_SYSKEYDOWN, VK_MENU, true},
+          {WM_SYSKEYDOWN, 'A', true},
+          {WM_SYSCHAR, 'A', true},
+          {WM_SYSKEYUP, 'A', true},
+          {WM_KEYUP, VK_MENU, false},
+          {WM_KEYUP, VK_SHIFT, false}}},
+        // Control with Alt is AltGr: ordinary keys.
+        {"key Control+Alt+A\n",
+         {{WM_KEYDOWN, VK_CONTROL, false},
+          {WM_KEYDOWN, VK_MENU, true},
+          {WM_KEYDOWN, 'A', true},
+          {WM_CHAR, 1, true},
+          {WM_KEYUP, 'A', true},
+          {WM_KEYUP, VK_MENU, false},
+          {WM_KEYUP, VK_CONTROL, false}}},
+        {"key F10\n", {{WM_SYSKEYDOWN, VK_F1 + 9, false}, {WM_SYSKEYUP, VK_F1 + 9, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        vorn::test::TempDir dir;
+        vorn::test::HeadlessSession session(c.script);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = KeyLog_Proc;
+        wc.lpszClassName = "KeyLogWindow";
+        RegisterClassA(&wc);
+        HWND hwnd = CreateWindowExA(0, "KeyLogWindow", "Log", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                    nullptr, nullptr, nullptr, nullptr);
+        SetFocus(hwnd);
+        g_keyLog.clear();
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        EXPECT_EQ(g_keyLog, c.log);
+    }
+}
+
+TEST(SystemKeyTest, AltIsLetGoWhenTheKeyboardGoesToAnotherProgram) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    HWND hwnd = makeWindow();
+    auto& router = vorn::user::inputRouter();
+    router.key(VK_MENU, true);
+    router.focus(hwnd, false);
+    router.focus(hwnd, true);
+    SetFocus(hwnd);
+    router.key('A', true);
+    MSG msg;
+    UINT last = 0;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+        if (keyDown && msg.wParam == 'A') last = msg.message;
+        DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(last, static_cast<UINT>(WM_KEYDOWN)) << "Alt's release was never seen here";
 }
 
 }  // namespace

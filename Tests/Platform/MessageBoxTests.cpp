@@ -49,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"EscapeDoesNothingWithoutCancel", MB_YESNO | MB_DEFBUTTON2,
                                  "key Escape\nclickwin Question 6\n", IDYES},
                       AnswerCase{"PressOffTheButtonDoesNotClick", MB_OKCANCEL,
-                                 "wait 10\nclickwin Question 0xFFFF\nkey Escape\n", IDCANCEL}),
+                                 "wait 10\nclickwin Question 0xFFFF\nkey Escape\n", IDCANCEL},
+                      AnswerCase{"TheLetterOfNo", MB_YESNO, "type n\n", IDNO},
+                      AnswerCase{"AltAndTheLetterOfRetry", MB_RETRYCANCEL | MB_DEFBUTTON2,
+                                 "key Alt+R\n", IDRETRY},
+                      AnswerCase{"ALetterNoButtonHasDoesNothing", MB_YESNOCANCEL,
+                                 "type c\nkey Alt+X\nkey Escape\n", IDCANCEL}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 int g_ticks = 0;

@@ -1,5 +1,5 @@
-// USER32: window classes, windows, the message queue, timers, input, message boxes, painting,
-// system colours and metrics, icons and the drawing of text, frames and edges.
+// USER32: window classes, windows, the message queue, timers, input, the clipboard, message boxes,
+// painting, system colours and metrics, icons and the drawing of text, frames and edges.
 #pragma once
 
 #include "Types.h"
@@ -168,8 +168,17 @@ using LPMSG = MSG*;
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
 #define WM_CAPTURECHANGED 0x0215
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_DESTROYCLIPBOARD 0x0307
 #define WM_USER 0x0400
 
 // WM_ACTIVATE states.
@@ -180,6 +189,9 @@ using LPMSG = MSG*;
 // Mouse key state in wParam.
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 
 // Virtual keys.
 #define VK_BACK 0x08
@@ -198,6 +210,7 @@ using LPMSG = MSG*;
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
 
@@ -644,6 +657,20 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
 
+// The clipboard: CF_TEXT in the ANSI code page, CF_UNICODETEXT in UTF-16, each made from the
+// other; their text is shared with the desktop's other programs.
+#define CF_TEXT 1
+#define CF_UNICODETEXT 13
+BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+BOOL WINAPI CloseClipboard();
+BOOL WINAPI EmptyClipboard();
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE WINAPI GetClipboardData(UINT uFormat);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+int WINAPI CountClipboardFormats();
+HWND WINAPI GetClipboardOwner();
+HWND WINAPI GetOpenClipboardWindow();
+
 // Help files, shown in the layer's own help viewer.
 #define HELP_CONTEXT 0x0001L
 #define HELP_QUIT 0x0002L
@@ -848,6 +875,8 @@ HCURSOR WINAPI GetCursor();
 #define WM_NCMOUSEMOVE 0x00A0
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONUP 0x00A2
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
 #define SC_CLOSE 0xF060
 
 // WM_MOUSEACTIVATE answers.

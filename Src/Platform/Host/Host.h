@@ -27,6 +27,9 @@ constexpr std::uintptr_t kStockCursorBase = 0x7F000000;
 
 enum class MouseAction { Move, Press, Release };
 
+// The button of a Press or Release.
+enum class MouseButton { Left, Right, Middle };
+
 // What happened to a top-level window, as the layer records it.
 enum class WindowChange { Create, Show, Hide, Move, Destroy };
 
@@ -52,7 +55,12 @@ struct PixelView {
 class InputSink {
 public:
     virtual ~InputSink() = default;
-    virtual void mouse(MouseAction action, POINT screen) = 0;
+    // The pointer moved to screen, or a button went down or up there.
+    virtual void mouse(MouseAction action, POINT screen,
+                       MouseButton button = MouseButton::Left) = 0;
+    // The wheel turned by delta, in WHEEL_DELTA units (120 a notch), positive away from the
+    // user, with the pointer at screen.
+    virtual void wheel(POINT screen, int delta) = 0;
     virtual void key(UINT virtualKey, bool down) = 0;
     virtual void character(unsigned char c) = 0;
     // The desktop gave the keyboard focus to one of our top-level windows, or gave it to
@@ -149,6 +157,16 @@ public:
     // The mouse capture went to a window (nullptr: released); a display host keeps the pointer's
     // input coming to the captured window's top-level window while it lasts.
     virtual void captureChanged(HWND /*captured*/) {}
+
+    // The desktop's clipboard, shared with other programs, for text in UTF-8 with lines ending
+    // in LF. The program put text there, or emptied it (nullopt); it stays until the program
+    // or another one puts something else there.
+    virtual void setClipboardText(std::optional<std::string> utf8) = 0;
+    // The text on the clipboard now, nullopt when it holds none. A display host may wait a
+    // moment for another program to hand it over.
+    virtual std::optional<std::string> clipboardText() = 0;
+    // Whether the clipboard still holds what the program last put there.
+    virtual bool clipboardIsOurs() = 0;
 };
 
 // The current host. Created on first use as a quiet headless host unless one was installed.

@@ -63,6 +63,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (window == nullptr) {
         return 0;
     }
+    // FIXME: the release of the right button does not yet become WM_CONTEXTMENU.
     switch (msg) {
         case WM_NCCREATE: return TRUE;
         case WM_CLOSE: DestroyWindow(hwnd); return 0;
@@ -89,6 +90,12 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return TRUE;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+        case WM_MOUSEWHEEL:
+            // A child that does not scroll passes the wheel on, up to a window that does.
+            if (window->isChild() && window->parent != nullptr) {
+                return SendMessageA(window->parent, msg, wParam, lParam);
+            }
+            return 0;
         case WM_PAINT: return paint(hwnd);
         case WM_ERASEBKGND: return eraseBackground(*window, reinterpret_cast<HDC>(wParam));
         case WM_CTLCOLORBTN:

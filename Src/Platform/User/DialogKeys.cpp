@@ -1,7 +1,8 @@
 // IsDialogMessageA and the orders it moves the focus in: the tab order (the dialog's children
 // as they were made, those of a WS_EX_CONTROLPARENT child in its place) and the groups within
 // it, each starting at a control with WS_GROUP. GetNextDlgTabItem and GetNextDlgGroupItem walk
-// them. A control keeps the keys it asks for through WM_GETDLGCODE.
+// them. A control keeps the keys it asks for through WM_GETDLGCODE; a character it leaves, and
+// any with Alt, picks a control by its & mnemonic (DialogMnemonics.cpp).
 #include "DialogKeys.h"
 
 #include <algorithm>
@@ -31,12 +32,6 @@ void collectControls(HWND parent, std::vector<HWND>& out) {
             out.push_back(child);
         }
     }
-}
-
-std::vector<HWND> controlsOf(HWND dialog) {
-    std::vector<HWND> controls;
-    collectControls(dialog, controls);
-    return controls;
 }
 
 // Whether a control can take the focus. The dialog itself may still be hidden, so the
@@ -84,9 +79,7 @@ HWND checkedInGroup(HWND dialog, HWND radio) {
 
 void moveByTab(HWND dialog, bool backwards) {
     HWND next = GetNextDlgTabItem(dialog, focusedControl(dialog), backwards);
-    if (next == nullptr) return;
-    if (isRadio(next)) next = checkedInGroup(dialog, next);
-    focusDialogControl(next);
+    if (next != nullptr) focusAsTab(dialog, next);
 }
 
 // An arrow moves within the group; an automatic radio button is checked as it gets the focus.
@@ -146,6 +139,16 @@ bool dialogKey(HWND dialog, const MSG& msg) {
 
 }  // namespace
 
+std::vector<HWND> dialogControls(HWND dialog) {
+    std::vector<HWND> controls;
+    collectControls(dialog, controls);
+    return controls;
+}
+
+void focusAsTab(HWND dialog, HWND control) {
+    focusDialogControl(isRadio(control) ? checkedInGroup(dialog, control) : control);
+}
+
 void focusDialogControl(HWND control) {
     if (dialogCode(control, nullptr) & DLGC_HASSETSEL) {
         SendMessageA(control, EM_SETSEL, 0, -1);
@@ -155,10 +158,10 @@ void focusDialogControl(HWND control) {
 
 }  // namespace vorn::user
 
-using vorn::user::controlsOf;
+using vorn::user::dialogControls;
 
 HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-    std::vector<HWND> list = controlsOf(dialog);
+    std::vector<HWND> list = dialogControls(dialog);
     if (list.empty()) return nullptr;
     auto at = std::find(list.begin(), list.end(), control);
     std::size_t count = list.size();
@@ -175,7 +178,7 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 HWND WINAPI GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
-    std::vector<HWND> list = controlsOf(dialog);
+    std::vector<HWND> list = dialogControls(dialog);
     if (list.empty()) return nullptr;
     auto at = std::find(list.begin(), list.end(), control);
     if (at == list.end()) at = list.begin();
@@ -204,11 +207,15 @@ BOOL WINAPI IsDialogMessageA(HWND dialog, LPMSG msg) {
             if (vorn::user::dialogKey(dialog, *msg)) return TRUE;
             break;
         case WM_CHAR:
-            // FIXME: & mnemonics are not matched; a character no control asked for is dropped.
+            // A character no control asks for is a mnemonic, or nothing.
             if ((vorn::user::dialogCode(msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) ==
                 0) {
+                vorn::user::selectByMnemonic(dialog, *msg);
                 return TRUE;
             }
+            break;
+        case WM_SYSCHAR:
+            if (vorn::user::selectByMnemonic(dialog, *msg)) return TRUE;
             break;
         default: break;
     }

@@ -1,9 +1,12 @@
 // The EDIT control, single-line: its text is the window text, typed into (WM_CHAR), cut by
 // Backspace and Delete, with a caret and a selection that the arrows, Home, End (Shift extends)
-// and the mouse move; the EM_ messages, and EN_ notifications to the parent through WM_COMMAND.
-// The text model is EditText, the look EditPaint; start reading at Edit_Proc.
+// and the mouse move; cut, copy and paste through the clipboard; the EM_ messages, and EN_
+// notifications to the parent through WM_COMMAND. The text model is EditText, the look
+// EditPaint; start reading at Edit_Proc.
+#include <algorithm>
 #include <string>
 
+#include "EditClipboard.h"
 #include "EditPaint.h"
 #include "EditState.h"
 #include "EditText.h"
@@ -97,8 +100,79 @@ void typeCharacter(HWND hwnd, char c) {
     edited(hwnd, model);
 }
 
+std::string selectedText(const EditText& model) {
+    return model.text().substr(model.selectionStart(),
+                               model.selectionEnd() - model.selectionStart());
+}
+
+// A password is never shown, so it is never copied.
+void copySelection(HWND hwnd) {
+    EditText model = load(hwnd);
+    if ((styleOf(hwnd) & ES_PASSWORD) || !model.hasSelection()) return;
+    Edit_PutOnClipboard(hwnd, selectedText(model));
+}
+
+void deleteSelection(HWND hwnd, bool copyFirst) {
+    EditText model = load(hwnd);
+    if (!takesTyping(hwnd) || !model.hasSelection()) return;
+    if (copyFirst &&
+        ((styleOf(hwnd) & ES_PASSWORD) || !Edit_PutOnClipboard(hwnd, selectedText(model)))) {
+        return;
+    }
+    model.deleteBack();
+    edited(hwnd, model);
+}
+
+// Pasted text goes in as typing would let it: in the style's case, refused whole in a number
+// field unless all digits, and cut to the limit and, without ES_AUTOHSCROLL, to the field.
+void insertPasted(HWND hwnd, std::string text) {
+    DWORD style = styleOf(hwnd);
+    if (style & ES_UPPERCASE) std::ranges::transform(text, text.begin(), upperAnsi);
+    if (style & ES_LOWERCASE) std::ranges::transform(text, text.begin(), lowerAnsi);
+    // FIXME: Windows shows a balloon tip for refused non-digits.
+    if ((style & ES_NUMBER) &&
+        !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
+        return;
+    }
+    const EditText before = load(hwnd);
+    auto limit = static_cast<std::size_t>(get(hwnd, kLimit));
+    auto withFirst = [&](std::size_t count) {
+        EditText model = before;
+        model.replaceSelection(std::string_view(text).substr(0, count), limit);
+        return model;
+    };
+    // As much as fits the limit, then the longest start of that which fits the field.
+    std::size_t taken = std::min(text.size(), before.room(limit));
+    if (!fitsTheField(hwnd, withFirst(taken))) {
+        std::size_t low = 0, high = taken;  // low fits, high does not
+        while (high - low > 1) {
+            std::size_t middle = low + (high - low) / 2;
+            (fitsTheField(hwnd, withFirst(middle)) ? low : high) = middle;
+        }
+        taken = low;
+    }
+    // Nothing that fits leaves the selection; an empty line replaces it.
+    if (taken > 0 || (text.empty() && before.hasSelection())) edited(hwnd, withFirst(taken));
+    if (taken < text.size() && IsWindow(hwnd)) notify(hwnd, EN_MAXTEXT);
+}
+
+// A single line takes the clipboard's first line only.
+void paste(HWND hwnd) {
+    if (!takesTyping(hwnd)) return;
+    std::optional<std::string> text = Edit_ClipboardText(hwnd);
+    if (!text) return;
+    insertPasted(hwnd, text->substr(0, text->find_first_of("\r\n")));
+}
+
 LRESULT onChar(HWND hwnd, WPARAM wParam) {
     auto c = static_cast<unsigned char>(wParam);
+    // Control with C, V and X.
+    switch (c) {
+        case 0x03: copySelection(hwnd); return 0;
+        case 0x16: paste(hwnd); return 0;
+        case 0x18: deleteSelection(hwnd, true); return 0;
+        default: break;
+    }
     if (!takesTyping(hwnd)) return 0;
     if (c == VK_BACK) {
         EditText model = load(hwnd);
@@ -106,7 +180,6 @@ LRESULT onChar(HWND hwnd, WPARAM wParam) {
         return 0;
     }
     // Tab, Return, Escape and the control characters type nothing in a single line.
-    // FIXME: no clipboard yet, so Ctrl+C, Ctrl+V and Ctrl+X do nothing.
     if (c < 0x20 || c == 0x7F) return 0;
     typeCharacter(hwnd, static_cast<char>(c));
     return 0;
@@ -124,7 +197,19 @@ LRESULT onKeyDown(HWND hwnd, WPARAM key) {
         case VK_HOME: model.home(extend); break;
         case VK_END: model.end(extend); break;
         case VK_DELETE:
-            if (takesTyping(hwnd) && model.deleteForward()) edited(hwnd, model);
+            if (extend) {
+                deleteSelection(hwnd, true);  // Shift+Delete cuts
+            } else if (takesTyping(hwnd) && model.deleteForward()) {
+                edited(hwnd, model);
+            }
+            return 0;
+        case VK_INSERT:
+            // Control+Insert copies, Shift+Insert pastes.
+            if (byWord) {
+                copySelection(hwnd);
+            } else if (extend) {
+                paste(hwnd);
+            }
             return 0;
         default: return 0;
     }
@@ -255,6 +340,10 @@ LRESULT CALLBACK Edit_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case EM_GETSEL: return getSelection(hwnd, wParam, lParam);
         case EM_SETSEL: setSelection(hwnd, wParam, lParam); return 0;
         case EM_REPLACESEL: replaceSelection(hwnd, lParam); return 0;
+        case WM_COPY: copySelection(hwnd); return 0;
+        case WM_CUT: deleteSelection(hwnd, true); return 0;
+        case WM_CLEAR: deleteSelection(hwnd, false); return 0;
+        case WM_PASTE: paste(hwnd); return 0;
         case EM_LIMITTEXT:
             set(hwnd, kLimit,
                 wParam == 0 || wParam > static_cast<WPARAM>(kLargestLimit)

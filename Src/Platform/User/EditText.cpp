@@ -90,11 +90,14 @@ void EditText::right(bool extend, bool byWord) {
     moveTo(byWord ? nextWordStart(caret_) : caret_ + 1, extend);
 }
 
+std::size_t EditText::room(std::size_t limit) const {
+    std::size_t kept = text_.size() - (selectionEnd() - selectionStart());
+    return kept < limit ? limit - kept : 0;
+}
+
 EditText::Fit EditText::replaceSelection(std::string_view insert, std::size_t limit) {
     std::size_t start = selectionStart();
-    std::size_t kept = text_.size() - (selectionEnd() - start);
-    std::size_t room = kept < limit ? limit - kept : 0;
-    std::size_t taken = std::min(insert.size(), room);
+    std::size_t taken = std::min(insert.size(), room(limit));
     if (taken == 0 && !insert.empty()) return Fit::None;
     text_.replace(start, selectionEnd() - start, insert.substr(0, taken));
     caret_ = anchor_ = start + taken;

@@ -44,6 +44,8 @@ public:
     // Replaces the selection with insert, as much of it as keeps the text within limit
     // characters; the caret ends after what went in. Part and None also mean the limit was hit.
     Fit replaceSelection(std::string_view insert, std::size_t limit);
+    // How many characters may replace the selection and keep the text within limit.
+    std::size_t room(std::size_t limit) const;
     // Backspace and Delete: the selection, else the character before or after the caret.
     // False when there was nothing to delete.
     bool deleteBack();

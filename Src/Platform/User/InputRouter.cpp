@@ -1,10 +1,13 @@
 #include "InputRouter.h"
 
+#include <algorithm>
+
 #include "Activation.h"
 #include "DoubleClick.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
 #include "NonClient.h"
+#include "SystemKeys.h"
 #include "WindowCapture.h"
 #include "WindowGeometry.h"
 #include "WindowState.h"
@@ -32,13 +35,31 @@ LPARAM pointParam(LONG x, LONG y) {
                       static_cast<WORD>(static_cast<SHORT>(y)));
 }
 
-UINT clientMessageFor(vorn::host::MouseAction action) {
-    switch (action) {
-        case vorn::host::MouseAction::Move: return WM_MOUSEMOVE;
-        case vorn::host::MouseAction::Press: return WM_LBUTTONDOWN;
-        case vorn::host::MouseAction::Release: return WM_LBUTTONUP;
+// A mouse button's client messages and its MK_ flag.
+struct ButtonMessages {
+    UINT down;
+    UINT up;
+    UINT doubleClick;
+    WPARAM flag;
+};
+
+ButtonMessages messagesOf(vorn::host::MouseButton button) {
+    switch (button) {
+        case vorn::host::MouseButton::Left:
+            return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON};
+        case vorn::host::MouseButton::Right:
+            return {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, MK_RBUTTON};
+        case vorn::host::MouseButton::Middle:
+            return {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, MK_MBUTTON};
     }
-    return WM_MOUSEMOVE;
+    return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, MK_LBUTTON};
+}
+
+// The MK_ flag a key stands for in the mouse messages; 0 for the others.
+WPARAM mouseKeyOf(UINT virtualKey) {
+    if (virtualKey == VK_SHIFT) return MK_SHIFT;
+    if (virtualKey == VK_CONTROL) return MK_CONTROL;
+    return 0;
 }
 
 HWND findByControlId(HWND parent, int id) {
@@ -94,21 +115,29 @@ HWND windowFromPoint(POINT screen) {
     return nullptr;
 }
 
-void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
+void InputRouter::mouse(vorn::host::MouseAction action, POINT screen,
+                        vorn::host::MouseButton button) {
     cursor_ = screen;
     InputState& state = inputState();
-    if (action == vorn::host::MouseAction::Press) state.leftButtonDown = true;
-    if (action == vorn::host::MouseAction::Release) state.leftButtonDown = false;
-    WPARAM keys = state.leftButtonDown ? MK_LBUTTON : 0;
-    UINT msg = clientMessageFor(action);
+    ButtonMessages messages = messagesOf(button);
+    bool press = action == vorn::host::MouseAction::Press;
+    UINT msg = WM_MOUSEMOVE;
+    if (press) {
+        state.heldKeys |= messages.flag;
+        msg = messages.down;
+    } else if (action == vorn::host::MouseAction::Release) {
+        state.heldKeys &= ~messages.flag;
+        msg = messages.up;
+    }
+    WPARAM keys = state.heldKeys;
 
     HWND target = state.capture != nullptr ? state.capture : windowFromPoint(screen);
-    bool doubleClick = action == vorn::host::MouseAction::Press &&
-                       pressMakesDoubleClick(target, screen, vorn::host::current().tickCount());
+    bool doubleClick = press && pressMakesDoubleClick(messages.flag, target, screen,
+                                                      vorn::host::current().tickCount());
     Window* window = windows().find(target);
     if (window == nullptr) {
         // A press on the desktop or another program's window gives that program the foreground.
-        if (action == vorn::host::MouseAction::Press) deactivateToOutside();
+        if (press) deactivateToOutside();
         return;
     }
     if (!window->enabled()) {
@@ -122,7 +151,7 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
         if (action == vorn::host::MouseAction::Move) {
             SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                          MAKELPARAM(static_cast<WORD>(hit), msg));
-        } else if (action == vorn::host::MouseAction::Press && !activateOnClick(target, hit, msg)) {
+        } else if (press && !activateOnClick(target, hit, msg)) {
             return;
         }
         if (hit != HTCLIENT) {
@@ -132,26 +161,44 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen) {
         }
     }
     // Only a class that asks for double clicks gets them; others see two presses.
-    if (doubleClick && (window->cls->style & CS_DBLCLKS) != 0) msg = WM_LBUTTONDBLCLK;
+    if (doubleClick && (window->cls->style & CS_DBLCLKS) != 0) msg = messages.doubleClick;
     POINT client = screenOriginOfClient(*window);
     queue().post(target, msg, keys, pointParam(screen.x - client.x, screen.y - client.y));
 }
 
-void InputRouter::key(UINT virtualKey, bool down) {
+// The wheel turns the focus window's view, wherever the pointer is; a window that does not
+// scroll passes it on to its parent (DefWindowProcA).
+void InputRouter::wheel(POINT screen, int delta) {
+    cursor_ = screen;
     InputState& state = inputState();
     HWND target = state.focus != nullptr ? state.focus : state.active;
     if (target == nullptr) {
         return;
     }
-    LPARAM flags = down ? 1 : static_cast<LPARAM>(0xC0000001u);
-    queue().post(target, down ? WM_KEYDOWN : WM_KEYUP, virtualKey, flags);
+    auto turn = static_cast<SHORT>(std::clamp(delta, -0x8000, 0x7FFF));
+    queue().post(target, WM_MOUSEWHEEL,
+                 MAKEWPARAM(static_cast<WORD>(state.heldKeys), static_cast<WORD>(turn)),
+                 pointParam(screen.x, screen.y));
+}
+
+void InputRouter::key(UINT virtualKey, bool down) {
+    InputState& state = inputState();
+    WPARAM mouseKey = mouseKeyOf(virtualKey);
+    state.heldKeys = down ? state.heldKeys | mouseKey : state.heldKeys & ~mouseKey;
+    KeyMessage message = keyMessageFor(state, virtualKey, down);
+    HWND target = state.focus != nullptr ? state.focus : state.active;
+    if (target == nullptr) {
+        return;
+    }
+    queue().post(target, message.message, virtualKey, message.lParam);
 }
 
 void InputRouter::character(unsigned char c) {
     InputState& state = inputState();
     HWND target = state.focus != nullptr ? state.focus : state.active;
     if (target != nullptr) {
-        queue().post(target, WM_CHAR, c, 1);
+        KeyMessage message = characterMessageFor(state);
+        queue().post(target, message.message, c, message.lParam);
     }
 }
 
@@ -164,7 +211,9 @@ void InputRouter::focus(HWND topLevel, bool gained) {
         }
         return;
     }
-    // The host tells only of focus leaving our windows for another program's.
+    // The host tells only of focus leaving our windows for another program's, where the keys
+    // held now will be let go.
+    forgetSystemKeys(inputState());
     if (inputState().active != nullptr) deactivateToOutside();
 }
 

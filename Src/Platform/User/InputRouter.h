@@ -7,7 +7,9 @@ namespace vorn::user {
 
 class InputRouter : public vorn::host::InputSink {
 public:
-    void mouse(vorn::host::MouseAction action, POINT screen) override;
+    void mouse(vorn::host::MouseAction action, POINT screen,
+               vorn::host::MouseButton button = vorn::host::MouseButton::Left) override;
+    void wheel(POINT screen, int delta) override;
     void key(UINT virtualKey, bool down) override;
     void character(unsigned char c) override;
     void focus(HWND topLevel, bool gained) override;

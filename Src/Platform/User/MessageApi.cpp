@@ -126,8 +126,9 @@ BOOL WINAPI PeekMessageA(LPMSG out, HWND filter, UINT min, UINT max, UINT remove
     return TRUE;
 }
 
+// A key pressed with Alt (WM_SYSKEYDOWN) types its character as WM_SYSCHAR.
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-    if (msg == nullptr || msg->message != WM_KEYDOWN) {
+    if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
         return FALSE;
     }
     WPARAM vk = msg->wParam;
@@ -147,7 +148,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (c == 0) {
         return FALSE;
     }
-    queue().post(msg->hwnd, WM_CHAR, c, msg->lParam);
+    queue().post(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, c, msg->lParam);
     return TRUE;
 }
 

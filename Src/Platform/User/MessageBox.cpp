@@ -1,7 +1,7 @@
 // MessageBoxA: a real modal window with its icon, its text and its buttons, measured in the
 // dialog font and painted like any window, run in a nested message loop until a button is
 // chosen. Enter picks the default button; Escape and the close box pick Cancel, or OK when OK is
-// the only button.
+// the only button; the letter of "&Yes", "&No" and the like, with Alt or without, picks that one.
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -10,6 +10,7 @@
 #include "../Api/Gdi.h"
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
+#include "DialogKeys.h"
 #include "MessageQueue.h"
 #include "SystemClasses.h"
 #include "WindowState.h"
@@ -173,6 +174,11 @@ void runModal(HWND box, BoxState& state) {
             } else if (state.escapeId != 0) {
                 state.result = state.escapeId;
             }
+            continue;
+        }
+        // "&Yes" and the like answer to their letter, as in a dialog.
+        if ((msg.message == WM_CHAR || msg.message == WM_SYSCHAR) && belongsTo(msg.hwnd, box) &&
+            vorn::user::selectByMnemonic(box, msg)) {
             continue;
         }
         TranslateMessage(&msg);

@@ -6,6 +6,7 @@
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
+#include "Clipboard.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
 #include "Timers.h"
@@ -15,6 +16,7 @@
 namespace vorn::user {
 
 void resetProcessForTests() {
+    resetClipboardForTests();
     vorn::controls::destroyImageListsForTests();
     vorn::gdi::resetGdiForTests();
     windows().clear();

@@ -70,6 +70,7 @@ void paint(HWND hwnd) {
 LRESULT CALLBACK Static_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_NCHITTEST: return HTTRANSPARENT;
+        case WM_GETDLGCODE: return DLGC_STATIC;  // a label: its & mnemonic moves on to the next
         case WM_PAINT: paint(hwnd); return 0;
         case WM_ERASEBKGND: return 1;  // the paint fills the background
         case WM_SETTEXT:

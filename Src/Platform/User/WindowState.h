@@ -13,14 +13,20 @@ struct InputState {
     HWND capture = nullptr;
     HWND foreground = nullptr;  // ours, or none while another program has it
     HCURSOR cursor = nullptr;
-    bool leftButtonDown = false;
-    // The last press of the left button, the first of a double click if another comes soon
-    // and near enough (DoubleClick.h).
+    // The MK_ flags of the mouse buttons, Shift and Control held, as the input has come.
+    WPARAM heldKeys = 0;
+    // The last press of a mouse button (its MK_ flag), the first of a double click if another
+    // of the same button comes soon and near enough (DoubleClick.h).
+    WPARAM lastPressButton = 0;
     HWND lastPressWindow = nullptr;
     POINT lastPressAt{0, 0};
     DWORD lastPressTime = 0;
     // Each virtual key as the thread has read its messages: 0x80 while down, 0x01 toggled.
     std::array<BYTE, 256> keys{};
+    // Alt held as the input has come, and whether no other key has gone down since it did:
+    // what makes the system key messages (SystemKeys.h).
+    bool altHeld = false;
+    bool altAlone = false;
 };
 
 InputState& inputState();

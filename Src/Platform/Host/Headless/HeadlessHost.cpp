@@ -10,6 +10,7 @@
 #include "../../Api/Kernel.h"
 #include "../../Api/Shell.h"
 #include "../../Api/User.h"
+#include "../../Kernel/CodePage.h"
 
 namespace vorn::host {
 
@@ -41,6 +42,18 @@ void HeadlessHost::record(const Event& event) {
 DWORD HeadlessHost::endSession(UINT flags) {
     record(Event("exitwindows").add("flags", static_cast<std::int64_t>(flags)));
     return ERROR_SUCCESS;
+}
+
+void HeadlessHost::setClipboardText(std::optional<std::string> utf8) {
+    Event event("clipboard");
+    if (utf8) {
+        // The record's texts are ANSI, as the program's own.
+        std::u16string wide = vorn::kernel::utf8ToWide(*utf8, false).value_or(u"");
+        event.add("text", vorn::kernel::wideToAnsi(wide));
+    }
+    record(event);
+    clipboard_ = std::move(utf8);
+    clipboardIsOurs_ = true;
 }
 
 bool HeadlessHost::playSound(const SoundClip& clip) {
@@ -128,6 +141,11 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Move: sink.mouse(MouseAction::Move, step.point); break;
         case K::Press: sink.mouse(MouseAction::Press, step.point); break;
         case K::Release: sink.mouse(MouseAction::Release, step.point); break;
+        case K::RightPress: sink.mouse(MouseAction::Press, step.point, MouseButton::Right); break;
+        case K::RightRelease:
+            sink.mouse(MouseAction::Release, step.point, MouseButton::Right);
+            break;
+        case K::Wheel: sink.wheel(step.point, step.delta); break;
         case K::ClickWin:
             clickAt(step, sink.windowCentre(step.text, step.controlId), "no visible window named ");
             break;
@@ -141,6 +159,10 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
             for (char c : step.text) {
                 sink.character(static_cast<unsigned char>(c));
             }
+            break;
+        case K::Clipboard:
+            clipboard_ = step.text;
+            clipboardIsOurs_ = false;
             break;
         case K::Post:
             if (!sink.postAsOutsider(step.text, step.code, step.wParam, step.lParam)) {

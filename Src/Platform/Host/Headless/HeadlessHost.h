@@ -46,6 +46,11 @@ public:
     DesktopShell& shell() override { return shell_; }
     // Recorded, never carried out.
     DWORD endSession(UINT flags) override;
+    // Kept here, where a clipboard step of the script puts text as another program would; what
+    // the program puts there is recorded.
+    void setClipboardText(std::optional<std::string> utf8) override;
+    std::optional<std::string> clipboardText() override { return clipboard_; }
+    bool clipboardIsOurs() override { return clipboardIsOurs_; }
 
     const std::vector<Event>& events() const { return events_; }
 
@@ -69,6 +74,8 @@ private:
     DWORD tick_ = kStartTick;
     TranscriptFile transcript_;
     std::vector<Event> events_;
+    std::optional<std::string> clipboard_;
+    bool clipboardIsOurs_ = false;
 };
 
 }  // namespace vorn::host

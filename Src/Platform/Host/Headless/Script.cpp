@@ -24,6 +24,7 @@ constexpr KeyName kKeyNames[] = {
     {"Delete", VK_DELETE}, {"Left", VK_LEFT},    {"Right", VK_RIGHT},     {"Up", VK_UP},
     {"Down", VK_DOWN},     {"Home", VK_HOME},    {"End", VK_END},         {"PageUp", VK_PRIOR},
     {"PageDown", VK_NEXT}, {"Shift", VK_SHIFT},  {"Control", VK_CONTROL}, {"Alt", VK_MENU},
+    {"Insert", VK_INSERT},
 };
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -195,6 +196,21 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
         for (K kind : {K::Move, K::Press, K::Release}) {
             steps.push_back(pointStep(kind, words, lineNo));
         }
+    } else if (verb == "rclick") {
+        for (K kind : {K::Move, K::RightPress, K::RightRelease}) {
+            steps.push_back(pointStep(kind, words, lineNo));
+        }
+    } else if (verb == "wheel") {
+        expectWords(words, 4, 4, lineNo);
+        long long delta = parseNumber(words[3], lineNo);
+        if (delta == 0 || delta < -0x8000 || delta > 0x7FFF) {
+            throw ScriptError(lineNo, "wheel turn out of range: " + words[3]);
+        }
+        std::vector<std::string> at(words.begin(), words.begin() + 3);
+        steps.push_back(pointStep(K::Move, at, lineNo));
+        ScriptStep turn = pointStep(K::Wheel, at, lineNo);
+        turn.delta = static_cast<int>(delta);
+        steps.push_back(turn);
     } else if (verb == "clickwin") {
         expectWords(words, 2, 3, lineNo);
         ScriptStep step{.kind = K::ClickWin, .line = lineNo, .text = words[1]};
@@ -231,6 +247,13 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
             rest.remove_prefix(1);
         }
         steps.push_back({.kind = K::Type, .line = lineNo, .text = std::string(rest)});
+    } else if (verb == "clipboard") {
+        // The rest of the line, as another program puts it on the clipboard: UTF-8.
+        std::string_view rest = rawLine.substr(rawLine.find("clipboard") + 9);
+        if (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) {
+            rest.remove_prefix(1);
+        }
+        steps.push_back({.kind = K::Clipboard, .line = lineNo, .text = std::string(rest)});
     } else if (verb == "post") {
         expectWords(words, 5, 5, lineNo);
         steps.push_back({.kind = K::Post,

@@ -18,11 +18,15 @@ struct ScriptStep {
         Move,
         Press,
         Release,
+        RightPress,
+        RightRelease,
+        Wheel,
         ClickWin,
         ClickClose,
         KeyDown,
         KeyUp,
         Type,
+        Clipboard,
         Post,
         Screenshot,
         Taskbar,
@@ -39,7 +43,8 @@ struct ScriptStep {
     LPARAM lParam = 0;
     UINT edge = 0;     // ABE_ code of a taskbar or dock
     LONG size = 0;     // its thickness
-    std::string text;  // window name, class, text to type, file, dock name
+    int delta = 0;     // the wheel's turn, WHEEL_DELTA a notch
+    std::string text;  // window name, class, text to type or to put on the clipboard, file, dock
     std::optional<int> controlId;
 };
 

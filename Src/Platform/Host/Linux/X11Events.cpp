@@ -4,8 +4,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <optional>
+
 #include "X11HostImpl.h"
 #include "X11Keys.h"
+#include "X11Pointer.h"
 
 namespace vorn::host {
 
@@ -39,13 +42,19 @@ void X11Host::activeWindowChanged(InputSink& sink) {
 void X11Host::dispatch(XEvent& event, InputSink& sink) {
     switch (event.type) {
         case ButtonPress:
-        case ButtonRelease:
-            // FIXME: the layer takes the left button only; the others and the wheel wait.
-            if (event.xbutton.button == Button1 && windows_.ours(event.xbutton.window)) {
+        case ButtonRelease: {
+            const XButtonEvent& e = event.xbutton;
+            if (!windows_.ours(e.window)) break;
+            POINT at = rootPoint(e.x_root, e.y_root);
+            if (std::optional<MouseButton> button = mouseButtonOf(e.button)) {
                 sink.mouse(event.type == ButtonPress ? MouseAction::Press : MouseAction::Release,
-                           rootPoint(event.xbutton.x_root, event.xbutton.y_root));
+                           at, *button);
+            } else if (event.type == ButtonPress && wheelDeltaOf(e.button) != 0) {
+                // A wheel notch comes as a press and a release of its button: one turn.
+                sink.wheel(at, wheelDeltaOf(e.button));
             }
             break;
+        }
         case MotionNotify:
             if (windows_.ours(event.xmotion.window)) {
                 pointer_.over(event.xmotion.window);
@@ -103,6 +112,9 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
         case ClientMessage:
             // WM_DELETE_WINDOW from the window manager: our windows close by their own buttons.
             break;
+        case SelectionRequest:
+        case SelectionClear:
+        case SelectionNotify: clipboard_.handle(event); break;
         default: break;
     }
 }

@@ -8,6 +8,7 @@
 #include "../Host.h"
 #include "../TranscriptFile.h"
 #include "PulseSoundOutput.h"
+#include "X11Clipboard.h"
 #include "X11Desktop.h"
 #include "X11Display.h"
 #include "X11Host.h"
@@ -40,6 +41,11 @@ public:
     DWORD endSession(UINT flags) override;
     void cursorChanged(HCURSOR cursor) override { pointer_.cursorChanged(cursor); }
     void captureChanged(HWND captured) override { pointer_.captureChanged(captured); }
+    void setClipboardText(std::optional<std::string> utf8) override {
+        clipboard_.set(std::move(utf8));
+    }
+    std::optional<std::string> clipboardText() override { return clipboard_.text(); }
+    bool clipboardIsOurs() override { return clipboard_.owned(); }
 
     // Hands one X event to the layer (X11Events.cpp).
     void dispatch(XEvent& event, InputSink& sink);
@@ -53,6 +59,7 @@ private:
     X11Windows windows_;
     X11Desktop desktop_;
     X11Pointer pointer_;
+    X11Clipboard clipboard_;
     PulseSoundOutput sound_;
     TranscriptFile transcript_;
     bool recordSessionEnd_;

@@ -11,8 +11,6 @@ namespace vorn::host {
 
 namespace {
 
-constexpr UINT kVkInsert = 0x2D;  // beside VK_DELETE; no module names it yet
-
 struct KeyName {
     KeySym keysym;
     UINT virtualKey;
@@ -24,9 +22,10 @@ constexpr KeyName kKeys[] = {
     {XK_space, VK_SPACE},    {XK_Prior, VK_PRIOR},       {XK_Next, VK_NEXT},
     {XK_End, VK_END},        {XK_Home, VK_HOME},         {XK_Left, VK_LEFT},
     {XK_Up, VK_UP},          {XK_Right, VK_RIGHT},       {XK_Down, VK_DOWN},
-    {XK_Insert, kVkInsert},  {XK_Delete, VK_DELETE},     {XK_Shift_L, VK_SHIFT},
+    {XK_Insert, VK_INSERT},  {XK_Delete, VK_DELETE},     {XK_Shift_L, VK_SHIFT},
     {XK_Shift_R, VK_SHIFT},  {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
-    {XK_Alt_L, VK_MENU},     {XK_Alt_R, VK_MENU},
+    {XK_Alt_L, VK_MENU},     {XK_Alt_R, VK_MENU},        {XK_Meta_L, VK_MENU},
+    {XK_Meta_R, VK_MENU},
 };
 
 UINT virtualKeyOf(KeySym keysym) {

@@ -32,6 +32,21 @@ unsigned shapeOf(std::uintptr_t id) {
 
 }  // namespace
 
+std::optional<MouseButton> mouseButtonOf(unsigned xButton) {
+    switch (xButton) {
+        case Button1: return MouseButton::Left;
+        case Button2: return MouseButton::Middle;
+        case Button3: return MouseButton::Right;
+        default: return std::nullopt;
+    }
+}
+
+int wheelDeltaOf(unsigned xButton) {
+    if (xButton == Button4) return WHEEL_DELTA;
+    if (xButton == Button5) return -WHEEL_DELTA;
+    return 0;
+}
+
 X11Pointer::~X11Pointer() {
     if (X11Display::lost()) return;
     for (const auto& [shape, cursor] : cursors_) XFreeCursor(display_.get(), cursor);

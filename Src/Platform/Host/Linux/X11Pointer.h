@@ -6,12 +6,22 @@
 #include <X11/Xlib.h>
 
 #include <map>
+#include <optional>
 
 #include "../../Api/Types.h"
+#include "../Host.h"
 #include "X11Display.h"
 #include "X11Windows.h"
 
 namespace vorn::host {
+
+// The layer's button for an X pointer button: 1 left, 2 middle, 3 right; nullopt for the rest.
+std::optional<MouseButton> mouseButtonOf(unsigned xButton);
+
+// The wheel's turn, in WHEEL_DELTA units, that a press of an X pointer button stands for: one
+// notch away from the user for 4, towards the user for 5; 0 for the rest (6 and 7, the
+// sideways wheel, included).
+int wheelDeltaOf(unsigned xButton);
 
 class X11Pointer {
 public:
