@@ -564,13 +564,15 @@ TEST_F(X11Session, TheWheelScrollsTheFocusedListWhereverThePointerIsInItsWindow)
         window = found.substr(0, found.find('\n'));
         return !window.empty();
     })) << "the configuration window never opened";
-    int left = geometryField(window, "Absolute upper-left X");
-    int top = geometryField(window, "Absolute upper-left Y");
-    int width = geometryField(window, "Width");
-    int height = geometryField(window, "Height");
+    int left = 0, top = 0, width = 0, height = 0;
     // The list of categories stands in the left quarter of the window, below the caption; the
-    // selected first category shows in the highlight colour while it is in view.
+    // selected first category shows in the highlight colour while it is in view. The window
+    // manager may still be placing the window: its geometry is read each time.
     auto selectionShown = [&] {
+        left = geometryField(window, "Absolute upper-left X");
+        top = geometryField(window, "Absolute upper-left Y");
+        width = geometryField(window, "Width");
+        height = geometryField(window, "Height");
         Screenshot shot;
         return takeScreenshot(shot) && shot.countOf(0, 0, 128, left, top + height / 8,
                                                     left + width / 4, top + height * 3 / 5) > 0;
