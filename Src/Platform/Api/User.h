@@ -213,6 +213,7 @@ using LPMSG = MSG*;
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F4 0x73
 
 // ShowWindow commands.
 #define SW_HIDE 0

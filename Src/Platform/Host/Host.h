@@ -75,6 +75,8 @@ public:
     // its child with that control id.
     virtual std::optional<POINT> windowCentre(std::string_view windowName,
                                               std::optional<int> controlId) = 0;
+    // The desktop asks one of our top-level windows to close (the window manager's close).
+    virtual void closeRequested(HWND topLevel) = 0;
     // The centre, in screen coordinates, of the caption's close box of the visible top-level
     // window with that window name.
     virtual std::optional<POINT> closeBoxCentre(std::string_view windowName) = 0;

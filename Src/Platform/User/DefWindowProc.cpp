@@ -58,6 +58,19 @@ LRESULT controlColors(HDC hdc, UINT msg) {
 
 }  // namespace
 
+namespace vorn::user {
+
+void requestClose(HWND hwnd) {
+    Window* window = windows().find(hwnd);
+    while (window != nullptr && window->isChild()) window = windows().find(window->parent);
+    // Only a window with a close box closes this way; a disabled one (the owner of a modal
+    // dialog) waits for the dialog.
+    if (window == nullptr || (window->style & WS_SYSMENU) == 0 || !window->enabled()) return;
+    PostMessageA(window->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+}  // namespace vorn::user
+
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     vorn::user::Window* window = vorn::user::windows().find(hwnd);
     if (window == nullptr) {
@@ -82,6 +95,10 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) SendMessageA(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 closes the top-level window, as its close box does.
+            if (wParam == VK_F4 && (lParam & (1L << 29)) != 0) vorn::user::requestClose(hwnd);
             return 0;
         case WM_GETTEXT: return copyText(window->text, wParam, lParam);
         case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../Host/Host.h"
+#include "NonClient.h"
 
 namespace vorn::user {
 
@@ -17,6 +18,7 @@ public:
                         LPARAM lParam) override;
     std::optional<POINT> windowCentre(std::string_view windowName,
                                       std::optional<int> controlId) override;
+    void closeRequested(HWND topLevel) override { requestClose(topLevel); }
     std::optional<POINT> closeBoxCentre(std::string_view windowName) override;
     bool screenshot(const std::string& path) override;
 

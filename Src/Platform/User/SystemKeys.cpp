@@ -1,7 +1,7 @@
 // Alt going down is itself a system key; going up it is one only when no other key went down
 // while it was held, which is how Windows tells Alt tapped (for the menu) from Alt used with a
 // key. Control with Alt makes ordinary key messages, as it does for AltGr.
-// FIXME: DefWindowProcA takes no system key: Alt+F4 does not close and F10 opens no menu.
+// FIXME: of the system keys DefWindowProcA takes only Alt+F4; F10 opens no menu (there is none).
 #include "SystemKeys.h"
 
 namespace vorn::user {

@@ -109,9 +109,17 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             sink.focus(hwnd, event.type == FocusIn);
             break;
         }
-        case ClientMessage:
-            // WM_DELETE_WINDOW from the window manager: our windows close by their own buttons.
+        case ClientMessage: {
+            // WM_DELETE_WINDOW: the window manager's close, taken as the window's close box.
+            const XClientMessageEvent& e = event.xclient;
+            const X11Atoms& atoms = display_->atoms();
+            if (e.message_type != atoms.wmProtocols || e.format != 32 ||
+                static_cast<Atom>(e.data.l[0]) != atoms.wmDeleteWindow) {
+                break;
+            }
+            if (HWND hwnd = windows_.handleOf(e.window)) sink.closeRequested(hwnd);
             break;
+        }
         case SelectionRequest:
         case SelectionClear:
         case SelectionNotify: clipboard_.handle(event); break;
