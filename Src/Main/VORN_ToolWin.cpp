@@ -649,14 +649,18 @@ void ToolWin_AppBarCallback(HWND hwnd, UINT notification, LPARAM lParam) {
 // --- Autohide --------------------------------------------------------------------------------
 
 void ToolWin_Activate(HWND hwnd, UINT state, LPARAM lParam, BOOL minimised) {
-    (void)lParam;
     (void)minimised;
     APPBARDATA abd;
     ToolWin_InitAppBarData(&abd);
     abd.hWnd = hwnd;
     SHAppBarMessage(ABM_ACTIVATE, &abd);
     if (state == WA_INACTIVE) {
-        ToolWin_Hide();
+        // A window of the toolbar's own taking the activation, such as the shutdown dialog,
+        // keeps it out, as the leave check does.
+        HWND next = (HWND)lParam;
+        if (next == NULL || GetWindow(next, GW_OWNER) != hwnd) {
+            ToolWin_Hide();
+        }
     } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
         ToolWin_Unhide();
     }

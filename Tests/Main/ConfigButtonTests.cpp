@@ -23,8 +23,9 @@ using vorn::host::Event;
 
 constexpr int kConfigBox = 3;  // after the category, application and global boxes
 
-void writeSample(const std::filesystem::path& path) {
+void writeSample(const std::filesystem::path& path, std::uint32_t barFlags = 0) {
     DataFile file;
+    file.header.barFlags = barFlags;
     file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
     file.categories[0].buttons.push_back({.name = "xterm"});
     file.write(path);
@@ -33,10 +34,11 @@ void writeSample(const std::filesystem::path& path) {
 // The launcher's modules and its first load, on a session that runs the given script.
 class ConfigBoxTest : public ::testing::Test {
 protected:
-    explicit ConfigBoxTest(const std::string& script = "") : session(script) {}
+    explicit ConfigBoxTest(const std::string& script = "", std::uint32_t barFlags = 0)
+        : session(script), barFlags_(barFlags) {}
 
     void SetUp() override {
-        writeSample(dir.path() / "VORNData.Cfg");
+        writeSample(dir.path() / "VORNData.Cfg", barFlags_);
         vorn::test::writeTone(dir.path() / "Media" / "Sounds" / "bye.wav", 300);
         vorn::test::writeLink(dir.path() / "Media" / "Shutdown.wav.lnk",
                               {.relativePath = ".\\Sounds\\bye.wav"});
@@ -76,6 +78,7 @@ protected:
 
     vorn::test::TempDir dir;
     vorn::test::HeadlessSession session;
+    std::uint32_t barFlags_;
 };
 
 TEST_F(ConfigBoxTest, ThreeIconsInOneRowWithoutCaptionsOrSelection) {
@@ -238,6 +241,34 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
         ShutdownCase{"CloseBoxKeepsRunning", "clickclose \"Vornbar Shutdown\"\n", -1, {}}),
     [](const ::testing::TestParamInfo<ShutdownCase>& p) { return p.param.name; });
+
+// An autohiding toolbar stays out while its own dialog is in front, however long it waits.
+class AutohideShutdownTest : public ConfigBoxTest {
+protected:
+    AutohideShutdownTest()
+        : ConfigBoxTest("wait 5000\nclickwin \"Vornbar Shutdown\" 7\n", vorn::datafile::kAutoHide) {
+    }
+};
+
+TEST_F(AutohideShutdownTest, TheToolbarDoesNotHideBehindItsDialog) {
+    ASSERT_EQ(GetForegroundWindow(), g_hToolWin);
+    ASSERT_EQ(g_ToolWinHidden, 0);
+    size_t before = session.events().size();
+    ConfigButton_Action(2);
+    std::vector<Event> all = session.events();
+    bool open = false;
+    for (size_t i = before; i < all.size(); ++i) {
+        const Event& e = all[i];
+        if (e.ev() == "dialog") open = e.str("op") == "open";
+        if (open) {
+            EXPECT_FALSE(e.ev() == "window" && e.str("class") == "VORNToolWin" &&
+                         e.str("op") == "move")
+                << e.toJson();
+        }
+    }
+    EXPECT_EQ(g_ToolWinHidden, 0);
+    EXPECT_EQ(session.events("dialog").back().num("result"), 0);
+}
 
 // The procedure's own answer when YES finds no choice pressed, and the messages it leaves alone.
 TEST(ShutdownProcedureTest, YesWithoutAChoiceEndsWithMinusOne) {
