@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz)
 build=$root/build-fuzz
 
 # VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
@@ -22,11 +22,14 @@ findings=$root/Tests/Fuzz/findings
 mkdir -p "$findings"
 "$build/Tools/vornmkseeds" "$root/Tests/Fuzz/corpus/data"
 "$build/Tools/vornmklink" --seeds "$root/Tests/Fuzz/corpus/shelllink"
+mkdir -p "$root/Tests/Fuzz/corpus/help"
+cp "$root/Resources/Help/Vornbar.hlp" "$root/Tests/Fuzz/corpus/help/Vornbar.hlp"
 
 for target in "${targets[@]}"; do
     case "$target" in
         DataLoadFuzz) format=data ;;
         ShellLinkFuzz) format=shelllink ;;
+        HelpFileFuzz) format=help ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     work=$build/corpus/$format

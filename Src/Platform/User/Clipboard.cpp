@@ -73,9 +73,8 @@ void dropFormats(ClipboardState& s, Pred matches) {
         dropped.push_back(f.data);
         return true;
     });
-    std::ranges::sort(dropped);
-    auto [from, to] = std::ranges::unique(dropped);
-    dropped.erase(from, to);
+    std::sort(dropped.begin(), dropped.end());
+    dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
     for (HGLOBAL data : dropped) {
         if (std::ranges::find(s.formats, data, &Format::data) == s.formats.end()) {
             GlobalFree(data);
