@@ -402,6 +402,35 @@ TEST_F(ConfigStoreTest, ADamagedDataFileIsToldAndLeftAlone) {
     EXPECT_FALSE(folder.problem.empty());
 }
 
+TEST_F(ConfigStoreTest, ASaveKeepsTheAreasTheLauncherSavedMeanwhile) {
+    dir.write("VORNData.Cfg", RichFile().bytes());
+    config::Configuration edited = open().config;
+    edited.categories[0].name = "Work";
+    // The launcher saves a dragged border while the window is open.
+    df::DataFile dragged = RichFile();
+    dragged.header.barArea = {0.7f, 0.0f, 0.3f, 1.0f};
+    dragged.header.categoryStyle.area = {0.0f, 0.1f, 0.25f, 0.4f};
+    dragged.header.meterBoxArea = {0.0f, 0.8f, 0.25f, 0.1f};
+    dir.write("VORNData.Cfg", dragged.bytes());
+
+    config::TakeLauncherAreas(edited, path("VORNData.Cfg"));
+    std::string error;
+    ASSERT_TRUE(
+        config::SaveConfiguration(edited, path("VORNData.Cfg"), path("VORNTool.Cfg"), error))
+        << error;
+    dragged.categories[0].name = "Work";
+    EXPECT_EQ(dir.read("VORNData.Cfg"), dragged.bytes()) << "the new name, the launcher's areas";
+
+    // A file that is gone or damaged by then leaves the window's own areas.
+    config::Configuration before = edited;
+    dir.write("VORNData.Cfg", "junk");
+    config::TakeLauncherAreas(edited, path("VORNData.Cfg"));
+    EXPECT_TRUE(config::SameConfiguration(edited, before));
+    std::filesystem::remove(dir.path() / "VORNData.Cfg");
+    config::TakeLauncherAreas(edited, path("VORNData.Cfg"));
+    EXPECT_TRUE(config::SameConfiguration(edited, before));
+}
+
 TEST_F(ConfigStoreTest, SavesBothFilesAndComparesByTheirBytes) {
     config::Configuration c = Read(RichFile().bytes());
     c.tools = config::ToolSettings{1, 0, 1};

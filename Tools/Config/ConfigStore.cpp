@@ -51,6 +51,22 @@ bool SameConfiguration(const Configuration& a, const Configuration& b) {
                                    WriteToolFile(b.tools.value_or(ToolSettings{}));
 }
 
+void TakeLauncherAreas(Configuration& config, const std::string& dataPath) {
+    std::string bytes;
+    std::string error;
+    if (!ReadWholeFile(dataPath, kMaxConfigFileSize, bytes, error)) return;
+    DataFileRead read = ReadDataFile(bytes);
+    if (!read.ok) return;
+    const Header& disk = read.config.header;
+    Header& header = config.header;
+    header.barArea = disk.barArea;
+    header.categoryStyle.area = disk.categoryStyle.area;
+    header.appStyle.area = disk.appStyle.area;
+    header.globalStyle.area = disk.globalStyle.area;
+    header.toolBoxArea = disk.toolBoxArea;
+    header.meterBoxArea = disk.meterBoxArea;
+}
+
 bool SaveConfiguration(const Configuration& config, const std::string& dataPath,
                        const std::string& toolPath, std::string& error) {
     std::string bytes;

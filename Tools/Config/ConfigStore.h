@@ -20,6 +20,11 @@ OpenedConfiguration OpenConfiguration(const std::string& dataPath, const std::st
 // The same bytes in both files.
 bool SameConfiguration(const Configuration& a, const Configuration& b);
 
+// The areas of the bar and its boxes as the data file on disk holds them now: the launcher saves
+// them itself when the user drags a border, and the window does not edit them, so a save keeps
+// the launcher's. Nothing changes when the file is missing or no valid data file.
+void TakeLauncherAreas(Configuration& config, const std::string& dataPath);
+
 // Writes the data file, then the tool file, each safely; the first failure stops and says why.
 bool SaveConfiguration(const Configuration& config, const std::string& dataPath,
                        const std::string& toolPath, std::string& error);

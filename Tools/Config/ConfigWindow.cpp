@@ -252,6 +252,7 @@ bool Save(HWND dialog, WindowState& state) {
                     kTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return false;
     }
+    if (!state.damaged) TakeLauncherAreas(state.config, kDataFile);
     std::string error;
     if (!SaveConfiguration(state.config, kDataFile, kToolFile, error)) {
         std::string text = "The configuration could not be saved:\n" + error;
