@@ -174,8 +174,8 @@ TEST_F(ConfigWindowTest, EditsAreSavedToBothFiles) {
         {"the edge to the left, autohide on, always on top off",
          Click(kEdgeLeft) + Click(kAutoHide) + Click(kOnTop) + kSaveAndClose,
          [](df::DataFile& f) { f.header.barFlags = df::kEdgeLeft | df::kAutoHide | 0x100; }},
-        {"the edge to the top", Click(kEdgeTop) + kSaveAndClose,
-         [](df::DataFile& f) { f.header.barFlags = df::kOnTop | df::kEdgeTop | 0x100; }},
+        {"the top edge not offered for a bar at the side", Click(kEdgeTop) + kSaveAndClose,
+         [](df::DataFile&) {}},
         {"the phone dialer off", Click(kToolPhone) + kSaveAndClose, [](df::DataFile&) {},
          df::ToolFileBytes({1, 1, 0})},
         {"the applications' look",
@@ -204,6 +204,27 @@ TEST_F(ConfigWindowTest, EditsAreSavedToBothFiles) {
         EXPECT_EQ(Write(saved()), expected.bytes()) << c.what;
         EXPECT_EQ(toolFile(), c.tools) << c.what;
         EXPECT_EQ(r.transcript.back(), "{\"ev\":\"exit\",\"code\":0}") << c.what;
+    }
+}
+
+TEST_F(ConfigWindowTest, AFileDockedAtTheTopKeepsItsEdgeUntilTheUserPicksASide) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::uint32_t edge;
+    };
+    const Case cases[] = {
+        {"kept", Click(kSave) + Click(kIdCancel), df::kEdgeTop},
+        {"moved to the left", Click(kEdgeLeft) + kSaveAndClose, df::kEdgeLeft},
+    };
+    for (const Case& c : cases) {
+        df::DataFile file = Sample();
+        file.header.barFlags = df::kOnTop | df::kEdgeTop | 0x100;
+        file.write(dir.path() / "VORNData.Cfg");
+        WindowRun r = run(c.script);
+        EXPECT_EQ(r.result.exitCode, 0) << c.what << ": " << r.result.output;
+        file.header.barFlags = df::kOnTop | c.edge | 0x100;
+        EXPECT_EQ(Write(saved()), file.bytes()) << c.what;
     }
 }
 
