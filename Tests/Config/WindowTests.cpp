@@ -11,6 +11,7 @@
 #include "ConfigEdit.h"
 #include "ConfigTestSupport.h"
 #include "Harness.h"
+#include "Platform/Win32.h"
 
 namespace vorn::test {
 namespace {
@@ -226,6 +227,22 @@ TEST_F(ConfigWindowTest, AFileDockedAtTheTopKeepsItsEdgeUntilTheUserPicksASide) 
         file.header.barFlags = df::kOnTop | c.edge | 0x100;
         EXPECT_EQ(Write(saved()), file.bytes()) << c.what;
     }
+}
+
+TEST_F(ConfigWindowTest, ASecondWindowSaysTheFirstIsOpenAndEnds) {
+    Sample().write(dir.path() / "VORNData.Cfg");
+    HANDLE first = CreateMutexA(nullptr, FALSE, "VornbarConfig_Mutex");
+    ASSERT_NE(first, nullptr);
+    WindowRun r = run("");
+    EXPECT_EQ(r.result.exitCode, 0) << r.result.output;
+    EXPECT_EQ(r.boxTexts(),
+              (std::vector<std::string>{"\"The configuration window is open already.\""}));
+    size_t created = 0;
+    for (const std::string& line : r.lines("window")) {
+        created += line.find("\"op\":\"create\"") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(created, 1u) << "the box's window only";
+    EXPECT_EQ(dir.read("VORNData.Cfg"), Sample().bytes());
 }
 
 TEST_F(ConfigWindowTest, OpensTheDialogsByTheirTemplates) {

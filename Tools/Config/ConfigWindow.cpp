@@ -347,6 +347,14 @@ INT_PTR CALLBACK Config_DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM 
 }  // namespace
 
 int RunConfigWindow(std::optional<HWND> launcher) {
+    // One window at a time: two would each save over the other's changes. The handle stays
+    // open for the life of the process.
+    CreateMutexA(nullptr, FALSE, "VornbarConfig_Mutex");
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        MessageBoxA(nullptr, "The configuration window is open already.", kTitle,
+                    MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
     OpenedConfiguration opened = OpenConfiguration(kDataFile, kToolFile);
     WindowState state;
     state.config = opened.config;
