@@ -352,6 +352,33 @@ TEST(ConfigEditPaths, ChecksWhatTheUserTyped) {
     for (const Case& c : cases) EXPECT_EQ(c.error, c.expected) << c.what;
 }
 
+TEST(ConfigEditImport, ImportedCategoriesAreAddedAndSameOnesMerged) {
+    using config::Button;
+    using config::Category;
+    std::vector<Category> into = {{"Office", "/apps/", {{"", "writer", ".desktop"}}},
+                                  {"Games", "/usr/games/", {{"", "chess", ""}}}};
+    const std::vector<Category> imported = {
+        {"Office", "/apps/", {{"", "writer", ".desktop"}, {"", "calc", ".desktop"}}},
+        {"Games", "/apps/", {{"", "mines", ".desktop"}}},  // another folder: a category of its own
+        {"Graphics", "/apps/", {{"", "gimp", ".desktop"}, {"", "inkscape", ".desktop"}}},
+    };
+    config::MergeCount count = config::MergeCategories(into, imported);
+    EXPECT_EQ(count.categories, 2u);
+    EXPECT_EQ(count.buttons, 4u);
+    ASSERT_EQ(into.size(), 4u);
+    ASSERT_EQ(into[0].buttons.size(), 2u);
+    EXPECT_EQ(into[0].buttons[1].name, "calc");
+    EXPECT_EQ(into[1].buttons.size(), 1u) << "the games of /usr/games/ stay as they were";
+    EXPECT_EQ(into[2].name, "Games");
+    EXPECT_EQ(into[2].folder, "/apps/");
+    EXPECT_EQ(into[3].name, "Graphics");
+
+    config::MergeCount again = config::MergeCategories(into, imported);
+    EXPECT_EQ(again.categories, 0u);
+    EXPECT_EQ(again.buttons, 0u);
+    EXPECT_EQ(into.size(), 4u);
+}
+
 class ConfigStoreTest : public ::testing::Test {
 protected:
     TempDir dir;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ConfigEdit.h"
+#include "ConfigStore.h"
 #include "ConfigTestSupport.h"
 #include "Harness.h"
 #include "Platform/Win32.h"
@@ -38,6 +39,7 @@ enum : int {
     kToolPhone = 1052,
     kBoxLook = 1060,
     kSave = 1061,
+    kImport = 1062,
     kLookApps = 1121,
     kLookCaptions = 1131,
     kLookIconAbove = 1143,
@@ -93,14 +95,15 @@ struct WindowRun {
 
 class ConfigWindowTest : public HeadlessTest {
 protected:
-    WindowRun run(const std::string& script, std::vector<std::string> args = {}) {
+    WindowRun run(const std::string& script, std::vector<std::string> args = {},
+                  std::vector<std::pair<std::string, std::string>> env = {}) {
         dir.write("script.txt", script);
         std::remove((dir.path() / "transcript.jsonl").c_str());
+        env.insert(env.end(), {{"VORN_HOST", "headless"},
+                               {"VORN_SCRIPT", (dir.path() / "script.txt").string()},
+                               {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
         WindowRun outcome;
-        outcome.result = RunConfig(
-            std::move(args), {{"VORN_HOST", "headless"},
-                              {"VORN_SCRIPT", (dir.path() / "script.txt").string()},
-                              {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
+        outcome.result = RunConfig(std::move(args), env);
         std::ifstream in(dir.path() / "transcript.jsonl");
         for (std::string line; std::getline(in, line);) outcome.transcript.push_back(line);
         return outcome;
@@ -227,6 +230,40 @@ TEST_F(ConfigWindowTest, AFileDockedAtTheTopKeepsItsEdgeUntilTheUserPicksASide) 
         file.header.barFlags = df::kOnTop | c.edge | 0x100;
         EXPECT_EQ(Write(saved()), file.bytes()) << c.what;
     }
+}
+
+TEST_F(ConfigWindowTest, ImportAddsTheInstalledApplicationsOnceAfterAsking) {
+    std::filesystem::path apps = dir.path() / "sys" / "applications";
+    std::filesystem::create_directories(apps);
+    std::ofstream(apps / "editor.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\n"
+           "Categories=Utility;TextEditor;\n";
+    const std::vector<std::pair<std::string, std::string>> desktop = {
+        {"XDG_DATA_HOME", (dir.path() / "home").string()},
+        {"XDG_DATA_DIRS", (dir.path() / "sys").string()}};
+    Sample().write(dir.path() / "VORNData.Cfg");
+
+    WindowRun no = run(Click(kImport) + Click(kIdNo) + kSaveAndClose, {}, desktop);
+    EXPECT_EQ(no.result.exitCode, 0) << no.result.output;
+    EXPECT_EQ(no.boxTexts(),
+              (std::vector<std::string>{
+                  "\"Add 1 applications installed on this computer, in 1 new categories?\""}));
+    EXPECT_EQ(Write(saved()), Sample().bytes()) << "no: nothing added";
+
+    WindowRun yes = run(Click(kImport) + Click(kIdYes) + kSaveAndClose, {}, desktop);
+    EXPECT_EQ(yes.result.exitCode, 0) << yes.result.output;
+    config::Configuration after = saved();
+    ASSERT_EQ(after.categories.size(), 3u);
+    EXPECT_EQ(after.categories[0].name, "Office") << "what was there stays first";
+    ASSERT_EQ(after.categories[2].buttons.size(), 1u);
+    EXPECT_EQ(config::LaunchPath(after.categories[2].folder, after.categories[2].buttons[0]),
+              (apps / "editor.desktop").string());
+
+    WindowRun again = run(Click(kImport) + Click(kIdOk) + Click(kIdCancel), {}, desktop);
+    EXPECT_EQ(again.boxTexts(),
+              (std::vector<std::string>{"\"No applications were found that the configuration "
+                                        "does not have already.\""}));
+    EXPECT_TRUE(config::SameConfiguration(saved(), after));
 }
 
 TEST_F(ConfigWindowTest, ASecondWindowSaysTheFirstIsOpenAndEnds) {

@@ -204,4 +204,30 @@ std::string CheckButton(std::string_view folder, const Button& button) {
     return "";
 }
 
+MergeCount MergeCategories(std::vector<Category>& into, const std::vector<Category>& imported) {
+    MergeCount count;
+    auto sameButton = [](const Button& a, const Button& b) {
+        return a.prefix == b.prefix && a.name == b.name && a.suffix == b.suffix;
+    };
+    for (const Category& category : imported) {
+        auto same = std::find_if(into.begin(), into.end(), [&](const Category& c) {
+            return c.name == category.name && c.folder == category.folder;
+        });
+        if (same == into.end()) {
+            into.push_back(category);
+            ++count.categories;
+            count.buttons += category.buttons.size();
+            continue;
+        }
+        for (const Button& button : category.buttons) {
+            auto present = [&](const Button& b) { return sameButton(b, button); };
+            if (std::none_of(same->buttons.begin(), same->buttons.end(), present)) {
+                same->buttons.push_back(button);
+                ++count.buttons;
+            }
+        }
+    }
+    return count;
+}
+
 }  // namespace vorn::config

@@ -114,4 +114,14 @@ std::string LaunchPath(std::string_view folder, const Button& button);
 std::string CheckCategory(const Category& category);
 std::string CheckButton(std::string_view folder, const Button& button);
 
+// What adding imported categories changed.
+struct MergeCount {
+    std::size_t categories = 0;  // new categories
+    std::size_t buttons = 0;     // buttons added, in new categories and in existing ones
+};
+
+// Adds imported categories at the end. One with the name and folder of a category already there
+// adds to it only the buttons it lacks; anything already there stays as it is.
+MergeCount MergeCategories(std::vector<Category>& into, const std::vector<Category>& imported);
+
 }  // namespace vorn::config

@@ -7,6 +7,7 @@
 
 #include "ConfigDialogs.h"
 #include "ConfigEdit.h"
+#include "ConfigImport.h"
 #include "ConfigReload.h"
 #include "ConfigStore.h"
 #include "resource.h"
@@ -278,6 +279,29 @@ bool Save(HWND dialog, WindowState& state) {
     return true;
 }
 
+// Adds the applications installed here, as categories by their main desktop category, after
+// saying what was found.
+void ImportInstalled(HWND dialog, WindowState& state) {
+    ImportResult imported = ImportApplications(ImportSourcesFromEnvironment());
+    std::vector<Category> merged = state.config.categories;
+    MergeCount count = MergeCategories(merged, imported.config.categories);
+    if (count.buttons == 0 && count.categories == 0) {
+        MessageBoxA(dialog,
+                    "No applications were found that the configuration does not have already.",
+                    kTitle, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    std::string text = "Add " + std::to_string(count.buttons) +
+                       " applications installed on this computer, in " +
+                       std::to_string(count.categories) + " new categories?";
+    if (MessageBoxA(dialog, text.c_str(), kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    state.config.categories = std::move(merged);
+    if (!state.selection[kCategoryList]) {
+        state.selection[kCategoryList] = FirstOf(state.config.categories.size());
+    }
+    ShowLists(dialog, state);
+}
+
 void Close(HWND dialog, WindowState& state) {
     if (!SameConfiguration(state.config, state.saved)) {
         int answer = MessageBoxA(dialog, "Save changes?", kTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -315,6 +339,7 @@ void Command(HWND dialog, WindowState& state, int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
         case IDC_BOXLOOK: EditBoxLook(dialog, header); break;
+        case IDC_IMPORT: ImportInstalled(dialog, state); break;
         case IDC_SAVE: Save(dialog, state); break;
         case IDOK: EnterKey(dialog, state); break;
         case IDCANCEL: Close(dialog, state); break;

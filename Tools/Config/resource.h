@@ -50,6 +50,7 @@
 #define IDC_TOOL_PHONE 1052
 #define IDC_BOXLOOK 1060
 #define IDC_SAVE 1061
+#define IDC_IMPORT 1062
 
 // The category dialog.
 #define IDC_CATEGORY_NAME 1100
