@@ -321,6 +321,23 @@ void EnterKey(HWND dialog, WindowState& state) {
     }
 }
 
+// Delete in a list removes its item, as the list's Remove button does when it is enabled; the
+// focus stays in the list.
+bool DeleteKey(HWND dialog, const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_DELETE) return false;
+    for (int list : kListIds) {
+        if (msg.hwnd != GetDlgItem(dialog, list)) continue;
+        HWND remove = GetDlgItem(dialog, list + IDC_LIST_REMOVE);
+        if (remove != nullptr && IsWindowEnabled(remove)) {
+            SendMessageA(dialog, WM_COMMAND,
+                         MAKEWPARAM(static_cast<WORD>(list + IDC_LIST_REMOVE), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(remove));
+        }
+        return true;
+    }
+    return false;
+}
+
 void Command(HWND dialog, WindowState& state, int id, int code) {
     if (ListCommand(dialog, state, id, code)) return;
     Header& header = state.config.header;
@@ -402,7 +419,9 @@ int RunConfigWindow(std::optional<HWND> launcher) {
     }
     MSG msg{};
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (IsWindow(dialog) && IsDialogMessageA(dialog, &msg)) continue;
+        if (IsWindow(dialog) && (DeleteKey(dialog, msg) || IsDialogMessageA(dialog, &msg))) {
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
