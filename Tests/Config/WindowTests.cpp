@@ -13,6 +13,7 @@
 #include "ConfigTestSupport.h"
 #include "Harness.h"
 #include "Platform/Win32.h"
+#include "Transcript.h"
 
 namespace vorn::test {
 namespace {
@@ -104,8 +105,7 @@ protected:
                                {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
         WindowRun outcome;
         outcome.result = RunConfig(std::move(args), env);
-        std::ifstream in(dir.path() / "transcript.jsonl");
-        for (std::string line; std::getline(in, line);) outcome.transcript.push_back(line);
+        outcome.transcript = transcriptLines(dir.path() / "transcript.jsonl");
         return outcome;
     }
 

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "Platform/Host/Event.h"
 #include "Process.h"
 #include "ShellTestDesktop.h"
+#include "Transcript.h"
 
 namespace vorn::test {
 namespace {
@@ -23,10 +23,7 @@ using vorn::datafile::DataFile;
 class ConfigWindowReloadTest : public HeadlessTest {
 protected:
     std::vector<std::string> transcript(const std::string& name) const {
-        std::ifstream in(dir.path() / name);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return transcriptLines(dir.path() / name);
     }
 
     std::vector<std::pair<std::string, std::string>> headless(const std::string& name) const {
@@ -38,16 +35,12 @@ protected:
     // The toolbar's handle, in decimal, once the launcher has shown it; "" when it never does.
     std::string toolbarHandle() const {
         for (int tries = 0; tries < 2000; ++tries) {
-            std::string handle;
+            std::vector<std::string> lines = transcript("launcher.jsonl");
+            std::string handle = createdHandle(lines);
             bool shown = false;
-            for (const std::string& line : transcript("launcher.jsonl")) {
-                std::size_t key = line.find("\"hwnd\":");
-                if (line.find("\"class\":\"VORNToolWin\"") == std::string::npos) continue;
-                if (line.find("\"op\":\"create\"") != std::string::npos &&
-                    key != std::string::npos) {
-                    handle = line.substr(key + 7, line.find('}', key) - key - 7);
-                }
-                shown = shown || line.find("\"op\":\"show\"") != std::string::npos;
+            for (const std::string& line : lines) {
+                shown = shown || (line.find("\"class\":\"VORNToolWin\"") != std::string::npos &&
+                                  line.find("\"op\":\"show\"") != std::string::npos);
             }
             if (!handle.empty() && shown) return handle;
             usleep(10000);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "Platform/Win32.h"
 #include "Platform/Shell/DesktopEntry.h"
 #include "Process.h"
+#include "Transcript.h"
 #include "ShellTestDesktop.h"
 
 namespace {
@@ -31,10 +31,7 @@ protected:
     }
 
     std::vector<std::string> transcript() const {
-        std::ifstream in(dir.path() / "transcript.jsonl");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return vorn::test::transcriptLines(dir.path() / "transcript.jsonl");
     }
 
     static DataFile sample() {
@@ -114,13 +111,7 @@ TEST_F(LauncherProcessTest, FirstStartCopiesTheBasicFileAndRunsUntilTheSessionEn
     EXPECT_TRUE(has("{\"ev\":\"window\",\"op\":\"show\",\"class\":\"VORNToolWin\""));
     EXPECT_FALSE(has("messagebox"));
     // The configuration program, to set up the fresh copy, with the toolbar's handle.
-    std::string handle;
-    for (const std::string& line : lines) {
-        if (line.find("\"op\":\"create\",\"class\":\"VORNToolWin\"") != std::string::npos) {
-            handle = line.substr(line.find("\"hwnd\":") + 7);
-            handle = handle.substr(0, handle.find_first_not_of("0123456789"));
-        }
-    }
+    std::string handle = vorn::test::createdHandle(lines);
     ASSERT_FALSE(handle.empty());
     EXPECT_TRUE(has("{\"ev\":\"shellexecute\",\"file\":\"Config.exe\",\"params\":\"" + handle +
                     "\",\"argv\":["));
@@ -137,14 +128,7 @@ TEST_F(LauncherProcessTest, ReloadPostedByAnotherProcessMovesTheToolbar) {
     // The toolbar's handle, in decimal, from its creation in the transcript.
     std::string hwnd;
     for (int tries = 0; tries < 2000 && hwnd.empty(); ++tries) {
-        for (const std::string& line : transcript()) {
-            size_t at = line.find("\"class\":\"VORNToolWin\"");
-            size_t key = line.find("\"hwnd\":");
-            if (at != std::string::npos && key != std::string::npos &&
-                line.find("\"show\"") == std::string::npos) {
-                hwnd = line.substr(key + 7, line.find('}', key) - key - 7);
-            }
-        }
+        hwnd = vorn::test::createdHandle(transcript());
         usleep(10000);
     }
     ASSERT_FALSE(hwnd.empty()) << "no toolbar in the transcript";
@@ -234,8 +218,7 @@ TEST_F(LauncherProcessTest, ExitThroughTheShutdownDialogRemovesTheAppbarThenTheW
         auto has = [&](const char* text) { return line.find(text) != std::string::npos; };
         if (has("\"ev\":\"dialog\"") || has("Shutdown.wav") || has("ABM_REMOVE") ||
             has("\"ev\":\"exitwindows\"") || has("\"ev\":\"exit\"") ||
-            has("\"ev\":\"script-error\"") ||
-            (has("\"op\":\"destroy\"") && has("VORNToolWin"))) {
+            has("\"ev\":\"script-error\"") || (has("\"op\":\"destroy\"") && has("VORNToolWin"))) {
             effects.push_back(line);
         }
     }

@@ -18,6 +18,7 @@
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "Process.h"
+#include "Transcript.h"
 
 namespace {
 
@@ -214,10 +215,7 @@ protected:
     }
 
     std::vector<std::string> transcript() const {
-        std::ifstream in(dir.path() / "transcript.jsonl");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
+        return vorn::test::transcriptLines(dir.path() / "transcript.jsonl");
     }
 
     bool transcriptHas(const std::string& part) const {
@@ -228,16 +226,7 @@ protected:
     }
 
     // The toolbar's handle in decimal, from its creation in the transcript.
-    std::string toolbarHandle() const {
-        for (const std::string& line : transcript()) {
-            size_t key = line.find("\"hwnd\":");
-            if (contains(line, "\"op\":\"create\",\"class\":\"VORNToolWin\"") &&
-                key != std::string::npos) {
-                return line.substr(key + 7, line.find('}', key) - key - 7);
-            }
-        }
-        return "";
-    }
+    std::string toolbarHandle() const { return vorn::test::createdHandle(transcript()); }
 
     // The toolbar's X window id, once it is mapped.
     std::string toolbarWindow() const {
