@@ -60,6 +60,7 @@ static AreaFractions* ToolWin_MutableFractions(int box);
 static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height);
 static void ToolWin_InitAppBarData(APPBARDATA* abd);
 static void ToolWin_SizeFromEdge(RECT* rc, LONG width, LONG height);
+static int ToolWin_IsOwnWindow(HWND hwnd);
 
 // --- Windows ---------------------------------------------------------------------------------
 
@@ -658,7 +659,7 @@ void ToolWin_Activate(HWND hwnd, UINT state, LPARAM lParam, BOOL minimised) {
         // A window of the toolbar's own taking the activation, such as the shutdown dialog,
         // keeps it out, as the leave check does.
         HWND next = (HWND)lParam;
-        if (next == NULL || GetWindow(next, GW_OWNER) != hwnd) {
+        if (next == NULL || !ToolWin_IsOwnWindow(next)) {
             ToolWin_Hide();
         }
     } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
@@ -686,11 +687,15 @@ static int ToolWin_PointerInside(void) {
     return PtInRect(&r, pt);
 }
 
+// The toolbar itself, or a window it owns, such as a dialog of its own.
+static int ToolWin_IsOwnWindow(HWND hwnd) {
+    return hwnd == g_hToolWin || GetWindow(hwnd, GW_OWNER) == g_hToolWin;
+}
+
 // The pointer has left and the foreground is some other window, not a dialog of the toolbar.
 static int ToolWin_Left(void) {
     HWND foreground = GetForegroundWindow();
-    return !ToolWin_PointerInside() && foreground != NULL && foreground != g_hToolWin &&
-           GetWindow(foreground, GW_OWNER) != g_hToolWin;
+    return !ToolWin_PointerInside() && foreground != NULL && !ToolWin_IsOwnWindow(foreground);
 }
 
 void ToolWin_Timer(HWND hwnd, UINT_PTR id) {
