@@ -32,10 +32,6 @@ void setStateBits(HWND hwnd, UINT bits, bool on) {
     SetWindowLongPtrA(hwnd, kStateSlot, static_cast<LONG_PTR>(on ? state | bits : state & ~bits));
 }
 
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 DWORD typeOf(HWND hwnd) {
     return styleOf(hwnd) & BS_TYPEMASK;
 }

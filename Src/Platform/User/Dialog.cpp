@@ -23,6 +23,7 @@
 namespace {
 
 using vorn::user::DialogTemplate;
+using vorn::user::styleOf;
 
 // What the layer keeps of a dialog while it lives.
 struct DialogState {
@@ -45,14 +46,8 @@ DialogState* stateOf(HWND hwnd) {
     return it != dialogs().end() ? &it->second : nullptr;
 }
 
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 bool isPushButton(HWND hwnd) {
-    char name[16] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    if (!vorn::user::equalsIgnoreCase(name, "BUTTON")) return false;
+    if (!vorn::user::isOfClass(hwnd, "BUTTON")) return false;
     DWORD type = styleOf(hwnd) & BS_TYPEMASK;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
 }

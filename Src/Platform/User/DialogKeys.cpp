@@ -14,10 +14,6 @@ namespace vorn::user {
 
 namespace {
 
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 // The dialog's controls in tab order, at any depth below control parents.
 void collectControls(HWND parent, std::vector<HWND>& out) {
     Window* window = windows().find(parent);
@@ -39,12 +35,6 @@ void collectControls(HWND parent, std::vector<HWND>& out) {
 bool canFocus(HWND control) {
     DWORD style = styleOf(control);
     return (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0;
-}
-
-bool isButtonClass(HWND hwnd) {
-    char name[16] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    return equalsIgnoreCase(name, "BUTTON");
 }
 
 // What the control answers to WM_GETDLGCODE: the BUTTON class tells its kind by its style.
@@ -88,7 +78,7 @@ void moveInGroup(HWND dialog, bool backwards) {
     HWND next = GetNextDlgGroupItem(dialog, from, backwards);
     if (next == nullptr || next == from) return;
     focusDialogControl(next);
-    if (isButtonClass(next) && (styleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
+    if (isOfClass(next, "BUTTON") && (styleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
         SendMessageA(next, BM_CLICK, 0, 0);
     }
 }

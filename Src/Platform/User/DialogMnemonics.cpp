@@ -18,18 +18,8 @@ namespace {
 
 enum class Mnemonic { None, Label, Button };
 
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 UINT dialogCodeOf(HWND control) {
     return static_cast<UINT>(SendMessageA(control, WM_GETDLGCODE, 0, 0));
-}
-
-bool isStaticClass(HWND hwnd) {
-    char name[16] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    return equalsIgnoreCase(name, "STATIC");
 }
 
 // The styles of STATIC that draw their text with & prefixes.
@@ -49,8 +39,8 @@ bool drawsPrefixes(DWORD style) {
 Mnemonic kindOf(HWND control) {
     UINT code = dialogCodeOf(control);
     if (code & DLGC_STATIC) {
-        return !isStaticClass(control) || drawsPrefixes(styleOf(control)) ? Mnemonic::Label
-                                                                          : Mnemonic::None;
+        return !isOfClass(control, "STATIC") || drawsPrefixes(styleOf(control)) ? Mnemonic::Label
+                                                                                : Mnemonic::None;
     }
     constexpr UINT kButtons =
         DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON;

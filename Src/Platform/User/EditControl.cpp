@@ -25,10 +25,6 @@ static_assert(kEditExtraBytes == kSlotCount * static_cast<int>(sizeof(LONG_PTR))
 constexpr LONG_PTR kDefaultLimit = 30000;
 constexpr LONG_PTR kLargestLimit = 0x7FFFFFFE;
 
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 std::string& textOf(HWND hwnd) {
     return windows().find(hwnd)->text;
 }

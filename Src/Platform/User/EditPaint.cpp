@@ -15,10 +15,6 @@ namespace {
 constexpr int kSideMargin = 2;
 constexpr int kTopMargin = 1;
 
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
-
 // The parent's brush and colours: WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC for a control that
 // takes no typing (read-only or disabled), with the window's colours (the face's) by default.
 HBRUSH background(HWND hwnd, HDC hdc) {

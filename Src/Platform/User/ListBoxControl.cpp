@@ -12,6 +12,7 @@
 #include "ListBoxItems.h"
 #include "ListBoxPaint.h"
 #include "SystemClasses.h"
+#include "WindowTable.h"
 
 namespace vorn::user {
 
@@ -40,10 +41,6 @@ std::map<HWND, ListBoxState>& listBoxes() {
 ListBoxState* stateOf(HWND hwnd) {
     auto it = listBoxes().find(hwnd);
     return it != listBoxes().end() ? &it->second : nullptr;
-}
-
-DWORD styleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
 }
 
 RECT clientOf(HWND hwnd) {

@@ -19,6 +19,15 @@ bool isAtom(LPCSTR nameOrAtom) {
 
 }  // namespace
 
+DWORD styleOf(HWND hwnd) {
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+
+bool isOfClass(HWND hwnd, std::string_view className) {
+    Window* window = windows().find(hwnd);
+    return window != nullptr && equalsIgnoreCase(window->cls->name, className);
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;

@@ -57,6 +57,12 @@ inline HWND handleFromValue(std::uint32_t value) {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
+// A window's style bits (GWL_STYLE); 0 for a handle that names no window.
+DWORD styleOf(HWND hwnd);
+
+// Whether the window is of the class of that name, compared as class names are (ignoring case).
+bool isOfClass(HWND hwnd, std::string_view className);
+
 // Whether candidate is the window itself or one of its children, at any depth.
 bool isSelfOrDescendant(HWND window, HWND candidate);
 
