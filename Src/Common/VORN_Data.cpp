@@ -21,10 +21,13 @@ const char* const kDataFile = "VORNData.Cfg";
 const char* const kToolFile = "VORNTool.Cfg";
 const char* const kBackupFile = "VORNData.Bak";
 const char* const kBasicFile = "VORNBasic.Cfg";
+const char* const kNewDataFile = "VORNData.New";
 
 const char* const kReadFailed = "Function fread() failed while reading VORNData.Cfg.";
 const char* const kWriteFailed = "Function fwrite() failed while writing to VORNData.Cfg.";
 const char* const kNoMemory = "Unable to allocate memory.";
+const char* const kOpenFailed = "Function fopen() failed while writing to VORNData.Cfg.";
+const char* const kCloseFailed = "Function fclose() failed while writing to VORNData.Cfg.";
 
 // The smallest records a file can hold (a String is at least its length and one zero byte).
 // A count whose records could not fit in the rest of the file is refused before allocating.
@@ -40,7 +43,20 @@ constexpr size_t kSizeUnknown = SIZE_MAX;
 
 bool g_ExitRegistered = false;
 
+// What a save may write into: the data file as the last successful load found it (or as the last
+// save left it), told apart from a file put in its place since by its attributes and its header.
+bool g_Loaded = false;
+WIN32_FILE_ATTRIBUTE_DATA g_LoadedFile;
+DataHeader g_LoadedHeader;
+
+constexpr size_t kCopyChunk = 64 * 1024;
+
 int Data_Fail(FILE* file);
+FILE* Data_OpenRegular(const char* name, WIN32_FILE_ATTRIBUTE_DATA* seen);
+int Data_IsLoadedFile(const WIN32_FILE_ATTRIBUTE_DATA* now);
+int Data_WriteNewFile();
+int Data_CopyRest(FILE* from, FILE* to);
+void Data_Backup();
 size_t Data_FileSize(FILE* file);
 size_t Data_BytesLeft(FILE* file, size_t fileSize);
 int Data_ListFits(DWORD count, size_t minRecord, FILE* file, size_t fileSize);
@@ -79,12 +95,14 @@ void Data_Free() {
     g_DataHeader.categories = 0;
     g_DataHeader.globalCount = 0;
     g_DataHeader.globals = 0;
+    g_Loaded = false;
 }
 
 int Data_Load() {
     Data_Free();
 
-    FILE* tool = fopen(kToolFile, "rb");
+    WIN32_FILE_ATTRIBUTE_DATA seen;
+    FILE* tool = Data_OpenRegular(kToolFile, &seen);
     if (tool != nullptr) {
         // A value the file holds only in part must stay as it was, so read into a copy.
         DWORD values[3];
@@ -93,7 +111,7 @@ int Data_Load() {
         fclose(tool);
     }
 
-    FILE* file = fopen(kDataFile, "rb");
+    FILE* file = Data_OpenRegular(kDataFile, &seen);
     if (file == nullptr) {
         return 0;
     }
@@ -107,6 +125,7 @@ int Data_Load() {
         Error_Report(__LINE__, kSourcePath, 0, "VORNData.Cfg formatted improperly.");
         return Data_Fail(file);
     }
+    DataHeader asRead = g_DataHeader;
     g_DataHeader.categories = 0;
     g_DataHeader.globals = 0;
 
@@ -181,6 +200,9 @@ int Data_Load() {
         return 0;
     }
     Data_Normalize();
+    g_Loaded = true;
+    g_LoadedFile = seen;
+    g_LoadedHeader = asRead;
     return 1;
 }
 
@@ -279,41 +301,42 @@ void Data_Normalize() {
     g_DataHeader.globalStyle.flags &= ~DATA_STYLE_KEEPSELECTION;
 }
 
+// The header is written into a new file beside the data file, with the rest of the bytes as they
+// are, and the new file then takes the data file's name: a failure at any point leaves the data
+// file as it was. Only the file that was loaded is written; nothing is saved without a model.
 int Data_Save() {
-    if (!CopyFileA(kDataFile, kBackupFile, FALSE)) {
-        Error_Report(__LINE__, kSourcePath, 1,
-                     "Function CopyFile() failed while writing to VORNData.Cfg.");
+    if (!g_Loaded) {
+        Debug_Print("Data_Save: no data loaded, nothing saved\n");
+        return 0;
     }
+    WIN32_FILE_ATTRIBUTE_DATA now;
+    if (GetFileAttributesExA(kDataFile, GetFileExInfoStandard, &now) && !Data_IsLoadedFile(&now)) {
+        Error_Report(__LINE__, kSourcePath, 0,
+                     "VORNData.Cfg was changed since it was loaded: the new sizes were not saved.");
+        return 0;
+    }
+    Data_Backup();
 
     DWORD categories = g_DataHeader.categories;
     DWORD globals = g_DataHeader.globals;
     g_DataHeader.categories = DATA_HEADER_MAGIC;
     g_DataHeader.globals = DATA_HEADER_MAGIC;
-
-    int saved = 1;
-    FILE* file = fopen(kDataFile, "r+b");
-    if (file == nullptr) {
-        Error_Report(__LINE__, kSourcePath, 0,
-                     "Function fopen() failed while writing to VORNData.Cfg.");
-        saved = 0;
-    } else {
-        if (fwrite(&g_DataHeader, 1, sizeof(DataHeader), file) != sizeof(DataHeader)) {
-            Error_Report(__LINE__, kSourcePath, 0, kWriteFailed);
-            saved = 0;
-        }
-        if (fclose(file) != 0) {
-            Error_Report(__LINE__, kSourcePath, 0,
-                         "Function fclose() failed while writing to VORNData.Cfg.");
-            saved = 0;
-        }
-    }
-
+    int saved = Data_WriteNewFile();
+    DataHeader written = g_DataHeader;
     g_DataHeader.categories = categories;
     g_DataHeader.globals = globals;
 
-    if (!saved) {
+    if (saved == -1) {
+        // The data file is gone: the backup is all there is to put back.
         CopyFileA(kBackupFile, kDataFile, FALSE);
         return 0;
+    }
+    if (!saved) {
+        return 0;
+    }
+    g_LoadedHeader = written;
+    if (!GetFileAttributesExA(kDataFile, GetFileExInfoStandard, &g_LoadedFile)) {
+        g_Loaded = false;
     }
     return 1;
 }
@@ -327,6 +350,117 @@ int Data_RestoreBasic() {
 }
 
 namespace {
+
+// Opens a file for reading only when it is a regular file: a FIFO or a device in its place would
+// block the open or feed it without end.
+FILE* Data_OpenRegular(const char* name, WIN32_FILE_ATTRIBUTE_DATA* seen) {
+    if (!GetFileAttributesExA(name, GetFileExInfoStandard, seen) ||
+        (seen->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        return nullptr;
+    }
+    return fopen(name, "rb");
+}
+
+// Whether VORNData.Cfg is still the file that was loaded or last saved: the same creation and
+// write times and size, and the same header on disk.
+int Data_IsLoadedFile(const WIN32_FILE_ATTRIBUTE_DATA* now) {
+    if (now->nFileSizeHigh != g_LoadedFile.nFileSizeHigh ||
+        now->nFileSizeLow != g_LoadedFile.nFileSizeLow ||
+        memcmp(&now->ftCreationTime, &g_LoadedFile.ftCreationTime, sizeof(FILETIME)) != 0 ||
+        memcmp(&now->ftLastWriteTime, &g_LoadedFile.ftLastWriteTime, sizeof(FILETIME)) != 0) {
+        return 0;
+    }
+    FILE* file = fopen(kDataFile, "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    DataHeader onDisk;
+    int same = fread(&onDisk, 1, sizeof onDisk, file) == sizeof onDisk &&
+               memcmp(&onDisk, &g_LoadedHeader, sizeof onDisk) == 0;
+    fclose(file);
+    return same;
+}
+
+// VORNData.Bak becomes a copy of the data file that the user may write: a link or a read-only
+// file left at its name is removed first, never written through. A failed copy is reported and
+// the save goes on.
+void Data_Backup() {
+    // An older backup stays while there is nothing to copy in its place.
+    if (GetFileAttributesA(kDataFile) != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesA(kBackupFile, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(kBackupFile);
+    }
+    if (!CopyFileA(kDataFile, kBackupFile, TRUE)) {
+        Error_Report(__LINE__, kSourcePath, 1,
+                     "Function CopyFile() failed while writing to VORNData.Cfg.");
+        return;
+    }
+    SetFileAttributesA(kBackupFile, FILE_ATTRIBUTE_NORMAL);
+}
+
+// Writes the header and the data file's bytes after it into VORNData.New and renames it over the
+// data file. 1 when saved, 0 when the data file was left as it was, -1 when there is none.
+int Data_WriteNewFile() {
+    FILE* from = fopen(kDataFile, "rb");
+    if (from == nullptr) {
+        Error_Report(__LINE__, kSourcePath, 0, kOpenFailed);
+        return -1;
+    }
+    SetFileAttributesA(kNewDataFile, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(kNewDataFile);
+    FILE* to = fopen(kNewDataFile, "wb");
+    if (to == nullptr) {
+        fclose(from);
+        Error_Report(__LINE__, kSourcePath, 0, kOpenFailed);
+        return 0;
+    }
+    int saved = 1;
+    if (fwrite(&g_DataHeader, 1, sizeof(DataHeader), to) != sizeof(DataHeader)) {
+        Error_Report(__LINE__, kSourcePath, 0, kWriteFailed);
+        saved = 0;
+    }
+    if (saved && !Data_CopyRest(from, to)) {
+        saved = 0;
+    }
+    fclose(from);
+    if (fclose(to) != 0) {
+        Error_Report(__LINE__, kSourcePath, 0, kCloseFailed);
+        saved = 0;
+    }
+    if (saved &&
+        !MoveFileExA(kNewDataFile, kDataFile, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        Error_Report(__LINE__, kSourcePath, 1,
+                     "Function MoveFileEx() failed while writing to VORNData.Cfg.");
+        saved = 0;
+    }
+    if (!saved) {
+        DeleteFileA(kNewDataFile);
+    }
+    return saved;
+}
+
+// The bytes after the header, as they are.
+int Data_CopyRest(FILE* from, FILE* to) {
+    static char buffer[kCopyChunk];
+    if (fseek(from, (long)sizeof(DataHeader), SEEK_SET) != 0) {
+        Error_Report(__LINE__, kSourcePath, 0, kReadFailed);
+        return 0;
+    }
+    for (;;) {
+        size_t got = fread(buffer, 1, sizeof buffer, from);
+        if (got != 0 && fwrite(buffer, 1, got, to) != got) {
+            Error_Report(__LINE__, kSourcePath, 0, kWriteFailed);
+            return 0;
+        }
+        if (got < sizeof buffer) {
+            if (ferror(from)) {
+                Error_Report(__LINE__, kSourcePath, 0, kReadFailed);
+                return 0;
+            }
+            return 1;
+        }
+    }
+}
 
 // Closes the file and leaves the model empty.
 int Data_Fail(FILE* file) {

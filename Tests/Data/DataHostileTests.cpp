@@ -1,6 +1,9 @@
 // Files built to hurt: counts and String lengths far beyond what the file holds must fail as a
 // short file does, without a block of the size they claim; records of the smallest size must
 // still load when they exactly fill the file.
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -113,6 +116,41 @@ TEST_F(DataHostileTest, LongTextThatTheFileHoldsLoadsWhole) {
 
     EXPECT_EQ(g_DataCategories[0].folder, folder);
     EXPECT_STREQ(g_DataCategories[0].buttons[0].name, "firefox-esr");
+}
+
+// A FIFO would block the open (and the start) until some other program wrote to it; it and a
+// folder are refused as a missing file is: the tool file keeps its defaults, the data file fails.
+TEST_F(DataHostileTest, AFifoOrAFolderInPlaceOfAFileIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool fifo;
+        int loaded;
+    };
+    const Case cases[] = {
+        {"data file is a FIFO", "VORNData.Cfg", true, 0},
+        {"data file is a folder", "VORNData.Cfg", false, 0},
+        {"tool file is a FIFO", "VORNTool.Cfg", true, 1},
+        {"tool file is a folder", "VORNTool.Cfg", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(SmallFile());
+        std::filesystem::remove(c.name);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(c.name, 0600), 0);
+        } else {
+            std::filesystem::create_directory(c.name);
+        }
+        g_ToolSettings = {7, 7, 7};
+
+        EXPECT_EQ(Data_Load(), c.loaded);
+
+        EXPECT_EQ(g_ToolSettings.cdTool, 7u);
+        EXPECT_TRUE(takeMessages().empty());
+        std::filesystem::remove(c.name);
+        Data_Free();
+    }
 }
 
 }  // namespace

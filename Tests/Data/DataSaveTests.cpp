@@ -136,30 +136,33 @@ TEST_F(DataSaveTest, SaveAfterTheDataFileWasDeletedPutsTheOlderBackupBack) {
     expectModelUnchanged();
 }
 
-// Whatever part of the write reached the file, the backup is put back byte for byte.
-TEST_F(DataSaveTest, FailedWriteOrCloseRestoresTheBackup) {
+// The header goes into a new file beside the data file, which takes its name only once whole:
+// whatever part of the write failed, the data file is the one that was loaded, byte for byte.
+TEST_F(DataSaveTest, FailedWriteOrCloseLeavesTheDataFileAsItWas) {
     const char* const kCloseFailed = "Function fclose() failed while writing to VORNData.Cfg.";
     struct Case {
         const char* what;
         bool failWrite;
+        int skipCalls;
         size_t keepBytes;
         bool failClose;
         std::vector<std::string> messages;
     };
     const std::vector<Case> cases = {
-        {"write comes up short", true, 170, false, {kWriteFailed}},
-        {"nothing written", true, 0, false, {kWriteFailed}},
-        {"close fails after the whole header went out", false, 0, true, {kCloseFailed}},
-        {"write and close fail", true, 339, true, {kWriteFailed, kCloseFailed}},
+        {"header comes up short", true, 0, 170, false, {kWriteFailed}},
+        {"nothing written", true, 0, 0, false, {kWriteFailed}},
+        {"the rest after the header comes up short", true, 1, 20, false, {kWriteFailed}},
+        {"close fails after every byte went out", false, 0, 0, true, {kCloseFailed}},
+        {"write and close fail", true, 0, 339, true, {kWriteFailed, kCloseFailed}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        put("VORNData.Cfg", original);
         if (c.failWrite) {
-            ArmWriteFault({.file = "VORNData.Cfg", .keepBytes = c.keepBytes});
+            ArmWriteFault(
+                {.file = "VORNData.New", .skipCalls = c.skipCalls, .keepBytes = c.keepBytes});
         }
         if (c.failClose) {
-            ArmCloseFault("VORNData.Cfg");
+            ArmCloseFault("VORNData.New");
         }
 
         EXPECT_EQ(Data_Save(), 0);
@@ -167,10 +170,86 @@ TEST_F(DataSaveTest, FailedWriteOrCloseRestoresTheBackup) {
         EXPECT_EQ(takeMessages(), c.messages);
         EXPECT_EQ(dir.read("VORNData.Cfg"), original);
         EXPECT_EQ(dir.read("VORNData.Bak"), original);
+        EXPECT_FALSE(std::filesystem::exists("VORNData.New"));
         expectModelUnchanged();
         DisarmFileFaults();
     }
     expectErrorBoxes();
+
+    // The file left alone is still the loaded one: the next save goes through.
+    EXPECT_EQ(Data_Save(), 1);
+    EXPECT_EQ(dir.read("VORNData.Cfg").substr(340), original.substr(340));
+}
+
+// A model that no load filled (the last reload failed) writes nothing over the good file that
+// is back on disk, nor over its backup.
+TEST_F(DataSaveTest, NothingIsSavedAfterAFailedLoad) {
+    put("VORNData.Cfg", "damaged");
+    ASSERT_EQ(Data_Load(), 0);
+    takeMessages();
+    put("VORNData.Cfg", original);
+    put("VORNData.Bak", "older backup");
+
+    EXPECT_EQ(Data_Save(), 0);
+
+    EXPECT_TRUE(takeMessages().empty());
+    EXPECT_EQ(dir.read("VORNData.Cfg"), original);
+    EXPECT_EQ(dir.read("VORNData.Bak"), "older backup");
+}
+
+// Another program saved the data file since the load: the header loaded earlier must not go into
+// it. The file the launcher saved itself is still its own for the next save.
+TEST_F(DataSaveTest, AFileSavedMeanwhileByAnotherProgramIsLeftAlone) {
+    ASSERT_EQ(Data_Save(), 1);
+    ASSERT_EQ(Data_Save(), 1);
+    const std::string backupBefore = dir.read("VORNData.Bak");
+
+    df::DataFile other = UnnormalisedFile();
+    other.categories.pop_back();
+    other.header.barFlags = df::kEdgeLeft;
+    // Also one that differs from the launcher's own only after the header, at the same length.
+    std::string sameHeader = dir.read("VORNData.Cfg");
+    sameHeader[sameHeader.rfind("htop") + 3] = 'q';
+    for (const std::string& theirs : {other.bytes(), sameHeader}) {
+        put("VORNData.Cfg", theirs);
+
+        EXPECT_EQ(Data_Save(), 0);
+
+        EXPECT_EQ(takeMessages(),
+                  std::vector<std::string>{"VORNData.Cfg was changed since it was loaded: the "
+                                           "new sizes were not saved."});
+        EXPECT_EQ(dir.read("VORNData.Cfg"), theirs);
+        EXPECT_EQ(dir.read("VORNData.Bak"), backupBefore);
+    }
+    expectErrorBoxes();
+}
+
+// The backup is a file of the user's own: a link planted at its name is replaced, not written
+// through, and a read-only data file gives a backup the user can write.
+TEST_F(DataSaveTest, TheBackupNeitherFollowsALinkNorKeepsAReadOnlyMode) {
+    const std::filesystem::path outside = std::filesystem::current_path() / "outside";
+    std::filesystem::create_directory(outside);
+    put("outside/victim", "not the launcher's");
+    std::filesystem::create_symlink(outside / "victim", "VORNData.Bak");
+
+    ASSERT_EQ(Data_Save(), 1);
+
+    EXPECT_EQ(dir.read("outside/victim"), "not the launcher's");
+    EXPECT_FALSE(std::filesystem::is_symlink("VORNData.Bak"));
+    EXPECT_EQ(dir.read("VORNData.Bak"), original);
+
+    namespace fs = std::filesystem;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions("VORNData.Cfg", readOnly);
+    fs::permissions("VORNData.Bak", readOnly);
+    const std::string current = dir.read("VORNData.Cfg");
+
+    Data_Save();
+
+    EXPECT_EQ(dir.read("VORNData.Bak"), current);
+    EXPECT_NE(fs::status("VORNData.Bak").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(dir.read("VORNData.Cfg"), current);
 }
 
 TEST_F(DataSaveTest, RestoreBasicReplacesADamagedDataFile) {

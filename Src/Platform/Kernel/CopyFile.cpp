@@ -15,6 +15,7 @@
 #include "../Api/Kernel.h"
 #include "DosPath.h"
 #include "ErrnoMap.h"
+#include "FileSync.h"
 
 namespace vorn::kernel {
 
@@ -23,30 +24,6 @@ namespace {
 constexpr std::size_t kChunkSize = std::size_t{1} << 20;
 constexpr mode_t kPermissionBits = S_IRWXU | S_IRWXG | S_IRWXO;
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // close() can report a late write error (NFS, quotas), so it is checked like a write.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 || errno == EINTR;
-    }
-
-private:
-    int fd_;
-};
 
 // The temporary copy; removed unless it was renamed into place.
 class TemporaryFile {
@@ -66,14 +43,6 @@ public:
 private:
     std::string path_;
 };
-
-int openRetrying(const char* path, int flags) {
-    int fd;
-    do {
-        fd = open(path, flags);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 bool writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -164,18 +133,6 @@ DWORD replaceTarget(const std::string& temporary, const std::string& target, boo
         return errno == EEXIST ? ERROR_FILE_EXISTS : win32ErrorFromErrno(errno);
     }
     unlink(temporary.c_str());
-    return ERROR_SUCCESS;
-}
-
-// Makes the rename itself survive a crash.
-DWORD syncFolder(const std::string& folder) {
-    FileDescriptor dir(openRetrying(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.valid()) {
-        return win32ErrorFromErrno(errno);
-    }
-    if (fsync(dir.get()) != 0 && errno != EINVAL) {  // EINVAL: the file system cannot sync it
-        return win32ErrorFromErrno(errno);
-    }
     return ERROR_SUCCESS;
 }
 
