@@ -5,6 +5,7 @@
 // and runs autohide: the leave check, the hide and unhide delays and the slide.
 #include "VORN_ToolWin.h"
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -61,6 +62,9 @@ static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height);
 static void ToolWin_InitAppBarData(APPBARDATA* abd);
 static void ToolWin_SizeFromEdge(RECT* rc, LONG width, LONG height);
 static int ToolWin_IsOwnWindow(HWND hwnd);
+static double ToolWin_Unit(float f);
+static LONG ToolWin_MinWidth(void);
+static LONG ToolWin_BarWidth(int cx);
 
 // --- Windows ---------------------------------------------------------------------------------
 
@@ -85,6 +89,11 @@ void ToolWin_Show(int nCmdShow) {
 }
 
 void ToolWin_Destroy(void) {
+    // A window on its way out does not slide away when it loses the activation.
+    s_AutoHide = 0;
+    KillTimer(g_hToolWin, TOOLWIN_TIMER_LEAVE);
+    KillTimer(g_hToolWin, TOOLWIN_TIMER_HIDE);
+    KillTimer(g_hToolWin, TOOLWIN_TIMER_UNHIDE);
     ToolWin_UnregisterAppBar();
     DestroyWindow(g_hToolWin);
     g_hToolWin = NULL;
@@ -166,14 +175,21 @@ static int ToolWin_CreateWindows(void) {
 
 // --- Layout ----------------------------------------------------------------------------------
 
+// A fraction from the file as the layout uses it: within 0 and 1, whatever the file holds (a
+// huge, infinite or NaN value would give a box of billions of pixels or overflow a LONG).
+static double ToolWin_Unit(float f) {
+    if (!(f > 0.0f)) return 0.0;
+    return f < 1.0f ? (double)f : 1.0;
+}
+
 BoxArea ToolWin_FracToRect(const AreaFractions* f, const RECT* client, UINT insets) {
     double w = (double)(client->right - client->left);
     double h = (double)(client->bottom - client->top);
     BoxArea a;
-    a.x = (LONG)((double)f->x * w + (double)client->left + 0.5);
-    a.y = (LONG)((double)f->y * h + (double)client->top + 0.5);
-    a.width = (LONG)((double)f->width * w + 0.5);
-    a.height = (LONG)((double)f->height * h + 0.5);
+    a.x = (LONG)(ToolWin_Unit(f->x) * w + (double)client->left + 0.5);
+    a.y = (LONG)(ToolWin_Unit(f->y) * h + (double)client->top + 0.5);
+    a.width = (LONG)(ToolWin_Unit(f->width) * w + 0.5);
+    a.height = (LONG)(ToolWin_Unit(f->height) * h + 0.5);
     if (insets & 0x01) {
         a.x += 2, a.width -= 2;
     } else if (insets & 0x02) {
@@ -194,6 +210,8 @@ BoxArea ToolWin_FracToRect(const AreaFractions* f, const RECT* client, UINT inse
     } else if (insets & 0x80) {
         a.height -= 1;
     }
+    if (a.width < 0) a.width = 0;
+    if (a.height < 0) a.height = 0;
     return a;
 }
 
@@ -229,10 +247,22 @@ AreaFractions ToolWin_RectToFrac(const BoxArea* area, const RECT* client, UINT i
     return f;
 }
 
+// The narrowest toolbar that still holds its frame: both frame borders and the column's and the
+// application box's drag margins, so that the client area and every drag range stay positive.
+static LONG ToolWin_MinWidth(void) {
+    return 2 * GetSystemMetrics(SM_CXDLGFRAME) + 2 * TOOLWIN_DRAG_MARGIN + 4;
+}
+
+static LONG ToolWin_BarWidth(int cx) {
+    LONG w = (LONG)((double)cx * ToolWin_Unit(g_DataHeader.barArea.width));
+    LONG least = ToolWin_MinWidth();
+    return w >= least ? w : (least < cx ? least : cx);
+}
+
 int ToolWin_Layout(void) {
     int cx = GetSystemMetrics(SM_CXSCREEN);
     int cy = GetSystemMetrics(SM_CYSCREEN);
-    LONG w = (LONG)((double)cx * (double)g_DataHeader.barArea.width);
+    LONG w = ToolWin_BarWidth(cx);
     int right = ToolWin_EdgeCode() != 1;
     int ok = 1;
 
@@ -445,7 +475,13 @@ int ToolWin_DragBorder(HWND border, LPARAM lParam) {
         float cx = (float)GetSystemMetrics(SM_CXSCREEN);
         float cy = (float)GetSystemMetrics(SM_CYSCREEN);
         AreaFractions* bar = &g_DataHeader.barArea;
-        if (ToolWin_EdgeCode() == 1) {
+        // The toolbar stays on the screen and wide enough to hold its frame.
+        LONG least = ToolWin_MinWidth();
+        int left = ToolWin_EdgeCode() == 1;
+        nx = left ? ToolWin_Clamp(nx, least, (LONG)cx - least)
+                  : ToolWin_Clamp(nx, 0, (LONG)cx - least);
+        ny = ToolWin_Clamp(ny, 0, (LONG)cy);
+        if (left) {
             bar->x = 0, bar->y = 0, bar->width = (float)nx / cx, bar->height = (float)ny / cy;
         } else {
             bar->x = (float)nx / cx, bar->y = (float)ny / cy;
@@ -490,8 +526,12 @@ int ToolWin_EndDrag(HWND border, LPARAM lParam) {
     }
     int right = ToolWin_EdgeCode() != 1;
     for (int box = TOOLWIN_BOX_APP; box <= TOOLWIN_BOX_METER; ++box) {
-        *ToolWin_MutableFractions(box) =
+        AreaFractions f =
             ToolWin_RectToFrac(&s_BoxArea[box], &s_LayoutRect, ToolWin_Insets(box, right));
+        // An empty layout area gives no fractions: the ones it has stay.
+        if (isfinite(f.x) && isfinite(f.y) && isfinite(f.width) && isfinite(f.height)) {
+            *ToolWin_MutableFractions(box) = f;
+        }
     }
     s_DragIndex = -1;
     s_hDragBorder = NULL;

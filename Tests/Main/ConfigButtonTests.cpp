@@ -270,6 +270,34 @@ TEST_F(AutohideShutdownTest, TheToolbarDoesNotHideBehindItsDialog) {
     EXPECT_EQ(session.events("dialog").back().num("result"), 0);
 }
 
+// Leaving with autohide on: the toolbar on its way out loses the activation, but does not slide.
+class AutohideExitTest : public ConfigBoxTest {
+protected:
+    AutohideExitTest()
+        : ConfigBoxTest("clickwin \"Vornbar Shutdown\" 1015\nclickwin \"Vornbar Shutdown\" 6\n",
+                        vorn::datafile::kAutoHide) {}
+};
+
+TEST_F(AutohideExitTest, TheToolbarThatIsLeavingDoesNotSlide) {
+    ASSERT_EQ(g_ToolWinHidden, 0);
+    HWND toolbar = g_hToolWin;
+    ConfigButton_Action(2);
+
+    ASSERT_FALSE(IsWindow(toolbar));
+    std::vector<Event> all = session.events();
+    bool closed = false;
+    for (const Event& e : all) {
+        if (e.ev() == "dialog" && e.find("result") != nullptr) closed = true;
+        if (closed) {
+            EXPECT_FALSE(e.ev() == "window" && e.str("class") == "VORNToolWin" &&
+                         e.str("op") == "move")
+                << e.toJson();
+        }
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(g_ToolWinHidden, 0);
+}
+
 // The procedure's own answer when YES finds no choice pressed, and the messages it leaves alone.
 TEST(ShutdownProcedureTest, YesWithoutAChoiceEndsWithMinusOne) {
     vorn::test::TempDir dir;

@@ -1,17 +1,19 @@
 // The toolbar window: layout from the stored fractions, the frame borders' drag and save, the
 // appbar docking, autohide with its delays and slide, and the shell's notifications.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "DataFileWriter.h"
 #include "Harness.h"
+#include "LauncherModules.h"
 #include "Platform/Win32.h"
 #include "VORN_Data.h"
 #include "VORN_Main.h"
 #include "VORN_ToolWin.h"
-#include "LauncherModules.h"
 
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -350,6 +352,76 @@ TEST_F(ToolbarTest, ReloadAppliesANewEdgeAutohideAndTopmost) {
     EXPECT_EQ(rectOf(sets.back()), (RECT{0, 0, 2, 768}));
     EXPECT_EQ(windowRect(), (RECT{0, 0, 256, 768}));
     EXPECT_NE(GetWindowLongA(g_hToolWin, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+}
+
+// However far the outer border is pulled, the toolbar stays on the screen and wide enough for its
+// frame, and what the release saves loads back to boxes that can be seen.
+TEST_F(ToolbarTest, OuterBorderPulledToOrPastTheScreenEdgeKeepsAUsableToolbar) {
+    start("screen 1024 768\n");
+    const LONG least = 2 * GetSystemMetrics(SM_CXDLGFRAME) + 54;
+    for (int x : {1023, 1024, 1500, -300, 0}) {
+        SCOPED_TRACE(x);
+        HWND outer = border("VertFrameBorder", 0);
+        RECT r;
+        GetWindowRect(outer, &r);
+        const LPARAM to = MAKELPARAM(static_cast<WORD>(x - r.left), static_cast<WORD>(-r.top));
+        SendMessageA(outer, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+        SendMessageA(outer, WM_MOUSEMOVE, MK_LBUTTON, to);
+        SendMessageA(outer, WM_LBUTTONUP, 0, to);
+
+        RECT bar = windowRect();
+        EXPECT_GE(bar.right - bar.left, least);
+        EXPECT_GE(bar.left, 0);
+        EXPECT_EQ(bar.right, 1024);
+        Data_Free();
+        ASSERT_EQ(Data_Load(), 1);
+        for (const AreaFractions* f : {&g_DataHeader.categoryStyle.area,
+                                       &g_DataHeader.appStyle.area, &g_DataHeader.barArea}) {
+            EXPECT_TRUE(std::isfinite(f->x) && std::isfinite(f->width)) << f->x << " " << f->width;
+        }
+        ASSERT_EQ(ToolWin_Layout(), 1);
+        EXPECT_GT(ToolWin_GetBoxArea(TOOLWIN_BOX_CATEGORY)->width, 0);
+        EXPECT_GT(ToolWin_GetBoxArea(TOOLWIN_BOX_APP)->width, 0);
+    }
+}
+
+// Fractions the file format allows but no screen can show: huge, infinite, negative, NaN. The
+// toolbar still starts on the screen, and no box is larger than the screen allows.
+TEST_F(ToolbarTest, FractionsOfAnySizeGiveAToolbarBoundToTheScreen) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {1e7f, -1e7f, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        DataFile file = sampleFile(0, 0.2f);
+        file.header.barArea.width = v;
+        for (vorn::datafile::Area* f : {&file.header.categoryStyle.area,
+                                        &file.header.globalStyle.area, &file.header.meterBoxArea}) {
+            f->width = v;
+            f->height = v;
+        }
+        file.write(dir.path() / "VORNData.Cfg");
+        session = std::make_unique<vorn::test::HeadlessSession>("screen 1024 768\n");
+        vorn::test::startLauncherModules();
+        ASSERT_EQ(Main_Reload(1), 1);
+        ToolWin_Show(SW_SHOWDEFAULT);
+
+        RECT bar = windowRect();
+        EXPECT_GE(bar.left, 0);
+        EXPECT_LE(bar.right, 1024);
+        EXPECT_GT(bar.right - bar.left, 0);
+        RECT client;
+        GetClientRect(g_hToolWin, &client);
+        for (int box = TOOLWIN_BOX_APP; box <= TOOLWIN_BOX_CONFIG; ++box) {
+            const BoxArea* a = ToolWin_GetBoxArea(box);
+            EXPECT_GE(a->x, 0) << box;
+            EXPECT_GE(a->y, 0) << box;
+            EXPECT_GE(a->width, 0) << box;
+            EXPECT_GE(a->height, 0) << box;
+            EXPECT_LE(a->x + a->width, 2 * client.right) << box;
+            EXPECT_LE(a->y + a->height, 2 * client.bottom) << box;
+        }
+        vorn::test::stopLauncherModules();
+        session.reset();
+    }
 }
 
 }  // namespace
