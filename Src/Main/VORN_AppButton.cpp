@@ -199,6 +199,9 @@ void AppButton_Cleanup(void) {
     s_ImageLists = NULL;
     s_ImageIndices = NULL;
     s_CachedCount = 0;
+    // The box keeps the descriptor and paints through it: nothing freed may stay in it.
+    s_Desc.imageList = NULL;
+    s_Desc.imageIndices = NULL;
 }
 
 char* AppButton_JoinPath(const char* a, const char* b, const char* c, const char* d) {

@@ -112,6 +112,9 @@ void CategoryButton_Cleanup(void) {
         free(s_ImageIndices);
         s_ImageIndices = NULL;
     }
+    // The box keeps the descriptor and paints through it: nothing freed may stay in it.
+    s_Desc.imageList = NULL;
+    s_Desc.imageIndices = NULL;
     g_CategoryCurrent = -1;
 }
 

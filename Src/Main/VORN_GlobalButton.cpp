@@ -40,8 +40,6 @@ int GlobalButton_Rebuild(void) {
     GlobalButton_Cleanup();
     s_Desc.flags = g_DataHeader.globalStyle.flags;
     s_Desc.count = g_DataHeader.globalCount;
-    s_Desc.imageList = NULL;
-    s_Desc.imageIndices = NULL;
     if (s_Desc.flags & BBF_ICONS) {
         DWORD count = s_Desc.count;
         s_ImageIndices = (INT*)calloc(count > 0 ? count : 1, sizeof(INT));
@@ -116,6 +114,9 @@ void GlobalButton_Cleanup(void) {
         free(s_ImageIndices);
         s_ImageIndices = NULL;
     }
+    // The box keeps the descriptor and paints through it: nothing freed may stay in it.
+    s_Desc.imageList = NULL;
+    s_Desc.imageIndices = NULL;
 }
 
 static void GlobalButton_AddIcons(int small) {

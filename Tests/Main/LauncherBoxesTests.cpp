@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationFault.h"
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "LauncherModules.h"
@@ -240,6 +241,36 @@ TEST_F(LauncherBoxesTest, WithoutTheIconBitTheBoxesShowCaptionsOnly) {
     Button_Select(kCategoryBox, 1);
     EXPECT_EQ(Button_GetBox(kAppBox)->desc->imageList, nullptr);
     EXPECT_EQ(captions(kAppBox).size(), 3u);
+}
+
+// A rebuild that fails midway leaves no descriptor pointing at what its clean-up freed: the box
+// still paints, without icons, and the next reload fills it again.
+TEST_F(LauncherBoxesTest, ABoxWhoseRebuildFailedMidwayStillPaints) {
+    struct Case {
+        const char* what;
+        int (*rebuild)();
+        int box;
+        int skipCalls;  // the allocation that fails: the index table, the first category's table
+    };
+    const Case cases[] = {
+        {"category box", CategoryButton_Rebuild, kCategoryBox, 0},
+        {"application box", AppButton_Rebuild, kAppBox, 2},
+        {"global box", GlobalButton_Rebuild, kGlobalBox, 0},
+    };
+    start(sample());
+    ToolWin_Show(SW_SHOWDEFAULT);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vorn::test::ArmAllocationFault(c.skipCalls);
+        EXPECT_EQ(c.rebuild(), 0);
+        EXPECT_TRUE(vorn::test::DisarmAllocationFault());
+
+        const ButtonBox* box = Button_GetBox(c.box);
+        EXPECT_EQ(box->desc->imageIndices, nullptr);
+        for (DWORD i = 0; i < box->count; ++i) InvalidateRect(box->buttons[i], nullptr, TRUE);
+        session.pump();
+        ASSERT_EQ(Main_Reload(0), 1);
+    }
 }
 
 }  // namespace
