@@ -54,7 +54,15 @@ openbox >openbox.log 2>&1 &
 pids="$! $pids"
 sleep 1
 VORN_TRANSCRIPT=transcript.jsonl ../vornbar &
-pids="$! $pids"
+launcher=$!
+pids="$launcher $pids"
 sleep "${VORN_RUN_SECONDS:-5}"
 xwd -root -silent | convert xwd:- screenshot.png
+# A launcher that stopped on an error has said why on standard error; its exit code tells it too.
+if ! kill -0 "$launcher" 2>/dev/null; then
+    status=0
+    wait "$launcher" || status=$?
+    echo "run.sh: the launcher ended early with exit code $status" >&2
+    exit "$status"
+fi
 echo "run.sh: the launcher ran on the virtual display $DISPLAY; screenshot: $run/screenshot.png"

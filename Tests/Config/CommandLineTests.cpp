@@ -140,6 +140,10 @@ TEST_F(ConfigCommandLineTest, UsageMistakes) {
     };
     const std::vector<Case> cases = {
         {{"help"}, 0, "usage: vornconfig show DATAFILE"},
+        {{"--help"}, 0, "vornconfig --help | --version"},
+        {{"--version"}, 0, "vornconfig " VORN_VERSION "\n"},
+        {{"--version", "extra"}, 2, "usage:"},
+        {{"--frobnicate"}, 2, "usage:"},
         {{"show"}, 2, "usage:"},
         {{"frobnicate"}, 2, "usage:"},
         {{"12345", "extra"}, 2, "usage:"},

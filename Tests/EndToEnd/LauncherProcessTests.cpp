@@ -8,11 +8,11 @@
 
 #include "DataFileWriter.h"
 #include "Harness.h"
-#include "Platform/Win32.h"
 #include "Platform/Shell/DesktopEntry.h"
+#include "Platform/Win32.h"
 #include "Process.h"
-#include "Transcript.h"
 #include "ShellTestDesktop.h"
+#include "Transcript.h"
 
 namespace {
 
@@ -42,9 +42,14 @@ protected:
     }
 };
 
-TEST_F(LauncherProcessTest, EmptyDirectoryShowsOneErrorBoxAndExitsWithZero) {
+// The start stops at the box, which the journal sees too, and the exit code tells of the failure.
+TEST_F(LauncherProcessTest, EmptyDirectoryShowsOneErrorBoxAndExitsWithOne) {
     auto result = launch();
-    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("vornbar: Vornbar Error: VORNBasic.Cfg file doesn't exist. The "
+                                 "system cannot find the file specified. Line="),
+              std::string::npos)
+        << result.output;
 
     std::vector<std::string> lines = transcript();
     ASSERT_GE(lines.size(), 3u);
@@ -66,8 +71,37 @@ TEST_F(LauncherProcessTest, EmptyDirectoryShowsOneErrorBoxAndExitsWithZero) {
         }
     }
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":0}");
+    EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":1}");
     EXPECT_FALSE(dir.exists("VORNData.Cfg"));
+}
+
+// The command line is answered before anything starts: no host, no transcript, no files.
+TEST_F(LauncherProcessTest, HelpVersionAndAnythingElseOnTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "usage: vornbar [--help | --version]"},
+        {{"--version"}, 0, "vornbar " VORN_VERSION "\n"},
+        {{"--frobnicate"}, 2, "vornbar: unknown argument: --frobnicate\nusage: vornbar"},
+        {{"file.txt"}, 2, "usage: vornbar"},
+        {{"--version", "--help"}, 2, "usage: vornbar"},
+    };
+    sample().write(dir.path() / "VORNBasic.Cfg");
+    for (const Case& c : cases) {
+        std::vector<std::string> argv = {VORNBAR_EXE};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(argv.back());
+        auto result = vorn::test::runProcess(
+            argv, {{"VORN_HOST", "headless"},
+                   {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.output), std::string::npos) << result.output;
+        EXPECT_FALSE(dir.exists("transcript.jsonl"));
+        EXPECT_FALSE(dir.exists("VORNData.Cfg"));
+    }
 }
 
 TEST_F(LauncherProcessTest, SecondCopyExitsAtOnceWithoutAnyEffect) {

@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "       vornconfig import [--output TEXTFILE|FILE.Cfg] a configuration of the installed\n"
     "                                                      applications (text unless .Cfg)\n"
     "       vornconfig [HWND]                              the configuration window; a save\n"
-    "                                                      asks the launcher HWND to reload\n";
+    "                                                      asks the launcher HWND to reload\n"
+    "       vornconfig --help | --version\n";
 
 // A command's words: the positional ones, and the value of each --option.
 struct Words {
@@ -240,6 +241,10 @@ int RunCommand(const std::vector<std::string>& args) {
     const std::string& command = args[0];
     if (command == "help" || command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (command == "--version" && args.size() == 1) {
+        std::printf("vornconfig %s\n", VORN_VERSION);
         return 0;
     }
     struct Entry {

@@ -1,10 +1,14 @@
-// The process entry: chooses the host from the platform settings and calls the program's
-// WinMain with its instance handle and command line.
-#include <string>
+// The process entry: answers --help and --version, chooses the host from the platform settings
+// and calls the program's WinMain with its instance handle; a start that stopped on an error
+// ends with exit code 1.
+#include <cstdint>
+#include <optional>
 
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
 #include "../Host/Host.h"
+#include "../User/ErrorBoxes.h"
+#include "LauncherOptions.h"
 #include "ProcessExit.h"
 
 namespace {
@@ -13,23 +17,20 @@ namespace {
 HINSTANCE const kImageInstance =
     reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x00400000));
 
-std::string commandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        line += (i > 1 ? " " : "") + std::string(argv[i]);
-    }
-    return line;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (std::optional<int> answered = vorn::kernel::answerLauncherOptions(argc, argv)) {
+        return *answered;
+    }
     if (!vorn::host::installFromEnvironment()) {
         return 2;
     }
     vorn::kernel::recordExitAtEnd();
-    std::string line = commandLine(argc, argv);
-    int code = WinMain(kImageInstance, nullptr, line.data(), SW_SHOWDEFAULT);
+    // The launcher takes no arguments, so its command line is empty.
+    char line[] = "";
+    int code =
+        vorn::user::exitCodeOfProgram(WinMain(kImageInstance, nullptr, line, SW_SHOWDEFAULT));
     vorn::kernel::setExitCode(code);
     return code;
 }

@@ -11,6 +11,7 @@
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
 #include "DialogKeys.h"
+#include "ErrorBoxes.h"
 #include "MessageQueue.h"
 #include "SystemClasses.h"
 #include "WindowState.h"
@@ -194,6 +195,7 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string body = text != nullptr ? text : "";
     vorn::host::current().record(
         vorn::host::Event("messagebox").add("title", title).add("text", body).add("style", type));
+    vorn::user::logErrorBox(title, body, type);
 
     ButtonSet set = buttonsFor(type);
     size_t defaultIndex = std::min<size_t>((type & MB_DEFMASK) >> 8, set.buttons.size() - 1);

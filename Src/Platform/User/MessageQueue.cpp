@@ -46,6 +46,7 @@ std::optional<MSG> MessageQueue::takeQuit(bool remove) {
     }
     if (remove) {
         quitPosted_ = false;
+        quitTaken_ = true;
     }
     return MSG{
         nullptr,    WM_QUIT, static_cast<WPARAM>(quitCode_), 0, vorn::host::current().tickCount(),

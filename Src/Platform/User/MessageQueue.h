@@ -23,12 +23,15 @@ public:
         quitCode_ = code;
     }
     std::optional<MSG> takeQuit(bool remove);
+    // Whether a loop has taken WM_QUIT off the queue: the program left its loop as asked.
+    bool quitTaken() const { return quitTaken_; }
 
     void clear();
 
 private:
     std::deque<MSG> messages_;
     bool quitPosted_ = false;
+    bool quitTaken_ = false;
     int quitCode_ = 0;
 };
 
