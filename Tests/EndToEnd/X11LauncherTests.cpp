@@ -231,7 +231,9 @@ protected:
     // The toolbar's X window id, once it is mapped.
     std::string toolbarWindow() const {
         std::string tree = x({kXwininfo, "-root", "-tree"});
-        size_t at = tree.find("\"VORNToolWin\": (\"vornbar\" \"VORNToolWin\")");
+        // Listed by its window name or by the readable name it shows.
+        size_t at = tree.find("\"VORNToolWin\": (\"vornbar\" \"Vornbar\")");
+        if (at == std::string::npos) at = tree.find("\"Vornbar\": (\"vornbar\" \"Vornbar\")");
         if (at == std::string::npos) return "";
         size_t start = tree.rfind("0x", at);
         return tree.substr(start, tree.find(' ', start) - start);
@@ -339,6 +341,14 @@ TEST_F(X11LauncherTest, ToolbarIsADockOnTopAtTheRightEdgeHoldingItsWidth) {
          {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
         EXPECT_TRUE(contains(state, each)) << state;
     }
+    // What a dock should say of itself: its program, its machine, a name a person can read.
+    EXPECT_TRUE(contains(property("WM_CLASS"), "= \"vornbar\", \"Vornbar\""))
+        << property("WM_CLASS");
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_TRUE(contains(property("WM_CLIENT_MACHINE"), std::string("= \"") + host + "\""))
+        << property("WM_CLIENT_MACHINE");
+    EXPECT_TRUE(contains(property("_NET_WM_NAME"), "= \"Vornbar\"")) << property("_NET_WM_NAME");
 }
 
 TEST_F(X11LauncherTest, TheScreenShowsTheToolbarInButtonFaceWithItsFrameBorders) {

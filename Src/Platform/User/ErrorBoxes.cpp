@@ -1,12 +1,9 @@
 #include "ErrorBoxes.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "../Api/User.h"
+#include "../Kernel/ProgramName.h"
 #include "MessageQueue.h"
 
 namespace vorn::user {
@@ -16,13 +13,6 @@ namespace {
 bool& errorBoxShown() {
     static bool shown = false;
     return shown;
-}
-
-// The program's own name, also when it was started through a link such as Config.exe.
-std::string programName() {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(program_invocation_short_name) : self.filename().string();
 }
 
 // The box's lines joined by single spaces.
@@ -49,7 +39,7 @@ void logErrorBox(const std::string& title, const std::string& text, UINT type) {
         return;
     }
     errorBoxShown() = true;
-    std::fprintf(stderr, "%s: %s: %s\n", programName().c_str(), title.c_str(),
+    std::fprintf(stderr, "%s: %s: %s\n", vorn::kernel::programName().c_str(), title.c_str(),
                  oneLine(text).c_str());
     std::fflush(stderr);
 }

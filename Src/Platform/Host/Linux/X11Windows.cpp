@@ -6,11 +6,26 @@
 
 #include "../../Api/Shell.h"
 #include "../../Api/User.h"
+#include "../../Kernel/ProgramName.h"
 #include "X11Text.h"
 
 namespace vorn::host {
 
 namespace {
+
+// WM_CLIENT_MACHINE: the host the program runs on, as the session's clients say it.
+void setClientMachine(Display* d, Window window) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0) {
+        return;
+    }
+    char* names[] = {host};
+    XTextProperty machine{};
+    if (XStringListToTextProperty(names, 1, &machine) != 0) {
+        XSetWMClientMachine(d, window, &machine);
+        XFree(machine.value);
+    }
+}
 
 constexpr long kAllDesktops = 0xFFFFFFFF;
 constexpr long kStateRemove = 0;
@@ -150,13 +165,19 @@ void X11Windows::describe(TopLevel& top) {
     Display* d = display_.get();
     const X11Atoms& a = display_.atoms();
     XStoreName(d, top.xid, top.title.c_str());
-    std::string utf8 = ansiToUtf8(top.title);
+    // A window titled with its own class name, as the toolbar is, shows as the program.
+    std::string shown = top.title.empty() || top.title == top.className
+                            ? vorn::kernel::programClassName()
+                            : top.title;
+    std::string utf8 = ansiToUtf8(shown);
     XChangeProperty(d, top.xid, a.netWmName, a.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));
-    std::string name = "vornbar";
-    XClassHint classHint{name.data(), top.className.data()};
+    std::string instance = vorn::kernel::programName();
+    std::string programClass = vorn::kernel::programClassName();
+    XClassHint classHint{instance.data(), programClass.data()};
     XSetClassHint(d, top.xid, &classHint);
+    setClientMachine(d, top.xid);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
