@@ -4,15 +4,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "../Kernel/CodePage.h"
+
 namespace vorn::host {
 
 namespace {
-
-// Windows-1252 code points of the bytes 0x80 to 0x9F; 0 where the code page leaves a hole.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendEscape(std::string& out, unsigned code) {
     char buffer[8];
@@ -61,10 +57,8 @@ std::string jsonQuote(std::string_view ansi) {
             default:
                 if (c < 0x20 || c == 0x7F) {
                     appendEscape(out, c);
-                } else if (c >= 0x80 && c < 0xA0) {
-                    appendEscape(out, kCp1252High[c - 0x80] ? kCp1252High[c - 0x80] : c);
-                } else if (c >= 0xA0) {
-                    appendEscape(out, c);
+                } else if (c >= 0x80) {
+                    appendEscape(out, vorn::kernel::ansiCharacter(c));
                 } else {
                     out += static_cast<char>(c);
                 }

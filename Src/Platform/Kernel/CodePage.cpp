@@ -22,18 +22,6 @@ constexpr char16_t kHighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-std::optional<char> ansiByteFor(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-        return static_cast<char>(c);
-    }
-    for (std::size_t i = 0; i < std::size(kHighControls); ++i) {
-        if (kHighControls[i] == c) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return std::nullopt;
-}
-
 bool isHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }
@@ -50,24 +38,6 @@ void appendCodePoint(std::u16string& out, char32_t c) {
     c -= 0x10000;
     out += static_cast<char16_t>(0xD800 + (c >> 10));
     out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // A lead byte's sequence length and the range its second byte must fall in; the narrowed
@@ -91,12 +61,58 @@ std::optional<Utf8Lead> utf8Lead(unsigned char b) {
 
 }  // namespace
 
+char16_t ansiCharacter(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : char16_t{byte};
+}
+
+bool isAnsiHole(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F && kHighControls[byte - 0x80] == byte;
+}
+
+std::optional<char> ansiByte(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<char>(c);
+    }
+    for (std::size_t i = 0; i < std::size(kHighControls); ++i) {
+        if (kHighControls[i] == c) {
+            return static_cast<char>(0x80 + i);
+        }
+    }
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string ansiToUtf8(std::string_view ansi) {
+    std::string utf8;
+    for (char c : ansi) {
+        appendUtf8(utf8, ansiCharacter(static_cast<unsigned char>(c)));
+    }
+    return utf8;
+}
+
 std::u16string ansiToWide(std::string_view ansi) {
     std::u16string wide;
     wide.reserve(ansi.size());
     for (char c : ansi) {
         auto byte = static_cast<unsigned char>(c);
-        wide += (byte >= 0x80 && byte <= 0x9F) ? kHighControls[byte - 0x80] : char16_t{byte};
+        wide += ansiCharacter(byte);
     }
     return wide;
 }
@@ -106,7 +122,7 @@ std::string wideToAnsi(std::u16string_view wide, char defaultChar, bool& usedDef
     std::string ansi;
     ansi.reserve(wide.size());
     for (std::size_t i = 0; i < wide.size(); ++i) {
-        std::optional<char> byte = ansiByteFor(wide[i]);
+        std::optional<char> byte = ansiByte(wide[i]);
         if (byte) {
             ansi += *byte;
             continue;

@@ -21,7 +21,19 @@ inline constexpr DWORD kWcCompositeCheck = 0x00000200;
 inline constexpr DWORD kWcNoBestFitChars = 0x00000400;
 inline constexpr DWORD kErrorNoUnicodeTranslation = 1113;
 
-// Every ANSI byte has a character; the five holes of 0x80-0x9F stand for the same code point.
+// The one table of the ANSI code page. Every byte has a character; the five holes of 0x80-0x9F
+// stand for the C1 control of the same number.
+char16_t ansiCharacter(unsigned char byte);
+bool isAnsiHole(unsigned char byte);
+
+// The byte of a character, or nothing when the code page has none.
+std::optional<char> ansiByte(char32_t c);
+
+// One character's UTF-8 bytes appended.
+void appendUtf8(std::string& out, char32_t c);
+
+std::string ansiToUtf8(std::string_view ansi);
+
 std::u16string ansiToWide(std::string_view ansi);
 
 // A character without an ANSI byte becomes '?'; a surrogate pair is one character.
