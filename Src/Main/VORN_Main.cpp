@@ -9,6 +9,7 @@
 #include "VORN_ConfigButton.h"
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
+#include "VORN_PMBox.h"
 #include "VORN_ToolWin.h"
 
 HINSTANCE g_hInst = NULL;
@@ -43,6 +44,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
         return 0;
     }
     if (!GlobalButton_Init()) {
+        return 0;
+    }
+    if (!PMBox_Create()) {
         return 0;
     }
     if (!ConfigButton_Init()) {

@@ -16,4 +16,5 @@
 #include "Api/Com.h"
 #include "Api/Shell.h"
 #include "Api/MMSystem.h"
+#include "Api/Registry.h"
 #endif

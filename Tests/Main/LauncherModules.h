@@ -11,6 +11,8 @@
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_Main.h"
+#include "VORN_PM.h"
+#include "VORN_PMBox.h"
 #include "VORN_ToolWin.h"
 
 namespace vorn::test {
@@ -23,11 +25,14 @@ inline void startLauncherModules() {
     ASSERT_EQ(CategoryButton_Init(), 1);
     ASSERT_EQ(AppButton_Init(), 1);
     ASSERT_EQ(GlobalButton_Init(), 1);
+    ASSERT_EQ(PMBox_Create(), 1);
     ASSERT_EQ(ConfigButton_Init(), 1);
 }
 
 inline void stopLauncherModules() {
     ConfigButton_Cleanup();
+    PMBox_Cleanup();
+    PM_Unregister();
     GlobalButton_Cleanup();
     AppButton_Cleanup();
     CategoryButton_Cleanup();

@@ -34,6 +34,8 @@ using LONG_PTR = std::intptr_t;
 using ULONG_PTR = std::uintptr_t;
 using DWORD_PTR = ULONG_PTR;
 using SIZE_T = std::size_t;
+using DWORDLONG = std::uint64_t;
+using ULONGLONG = std::uint64_t;
 
 using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;

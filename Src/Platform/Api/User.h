@@ -310,12 +310,15 @@ using LPMSG = MSG*;
 #define SS_RIGHT 0x00000002L
 #define SS_ICON 0x00000003L
 #define SS_SIMPLE 0x0000000BL
+#define SS_BITMAP 0x0000000EL
 #define SS_LEFTNOWORDWRAP 0x0000000CL
 #define SS_TYPEMASK 0x0000001FL
 #define SS_NOPREFIX 0x00000080L
 #define SS_CENTERIMAGE 0x00000200L
 #define STM_SETICON 0x0170
 #define STM_GETICON 0x0171
+#define STM_SETIMAGE 0x0172
+#define STM_GETIMAGE 0x0173
 
 // Edit control styles, messages and notifications (single-line edits).
 #define ES_LEFT 0x0000L
@@ -837,6 +840,7 @@ BOOL WINAPI SetCursorPos(int X, int Y);
 #define LR_SHARED 0x00008000
 HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
+HANDLE WINAPI CopyImage(HANDLE h, UINT type, int cx, int cy, UINT flags);
 
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)

@@ -14,6 +14,7 @@
 #include "Desktop.h"
 #include "Event.h"
 #include "SoundClip.h"
+#include "Statistics.h"
 
 namespace vorn::host {
 
@@ -148,6 +149,8 @@ public:
     virtual void record(const Event& event) = 0;
 
     virtual DesktopShell& shell() { return gioDesktopShell(); }
+    // The processor, memory and drives, as the performance figures read them.
+    virtual SystemStatistics& statistics() { return machineStatistics(); }
 
     // Asks for the end of the session (ExitWindowsEx flags); ERROR_SUCCESS when the request
     // was taken, not when the machine has gone down.

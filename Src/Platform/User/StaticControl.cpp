@@ -1,5 +1,7 @@
-// The STATIC control: text (left, centred or right, word-wrapped, with or without & prefixes) or
-// an icon, on the brush its parent gives in WM_CTLCOLORSTATIC. Clicks go to the window beneath.
+// The STATIC control: text (left, centred or right, word-wrapped, with or without & prefixes), an
+// icon or a bitmap, on the brush its parent gives in WM_CTLCOLORSTATIC. Clicks go to the window
+// beneath. A bitmap is drawn at its own size from the top left, and setting one sizes the
+// control to it.
 #include <string>
 #include <utility>
 
@@ -12,7 +14,7 @@ namespace vorn::user {
 namespace {
 
 constexpr int kFontSlot = 0;
-constexpr int kIconSlot = sizeof(LONG_PTR);
+constexpr int kImageSlot = sizeof(LONG_PTR);  // the icon or the bitmap
 
 // The DrawText format of each text style; the others draw no text.
 constexpr std::pair<DWORD, UINT> kTextFormats[] = {
@@ -43,6 +45,33 @@ void drawText(HWND hwnd, HDC hdc, DWORD style, const RECT& client) {
     }
 }
 
+void drawBitmap(HDC hdc, HBITMAP bitmap) {
+    BITMAP size{};
+    if (bitmap == nullptr || GetObjectA(bitmap, sizeof size, &size) == 0) return;
+    HDC memory = CreateCompatibleDC(hdc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(hdc, 0, 0, size.bmWidth, size.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+// STM_SETIMAGE: the image of the control's own type; a bitmap also gives the control its size.
+LRESULT setImage(HWND hwnd, WPARAM type, LPARAM image) {
+    DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+    bool fits =
+        (type == IMAGE_BITMAP && style == SS_BITMAP) || (type == IMAGE_ICON && style == SS_ICON);
+    if (!fits) return 0;
+    LONG_PTR previous = SetWindowLongPtrA(hwnd, kImageSlot, image);
+    BITMAP size{};
+    if (type == IMAGE_BITMAP && image != 0 &&
+        GetObjectA(reinterpret_cast<HBITMAP>(image), sizeof size, &size) != 0) {
+        SetWindowPos(hwnd, nullptr, 0, 0, size.bmWidth, size.bmHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return previous;
+}
+
 void paint(HWND hwnd) {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
@@ -57,8 +86,10 @@ void paint(HWND hwnd) {
     FillRect(hdc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
     auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
     if ((style & SS_TYPEMASK) == SS_ICON) {
-        auto icon = reinterpret_cast<HICON>(GetWindowLongPtrA(hwnd, kIconSlot));
+        auto icon = reinterpret_cast<HICON>(GetWindowLongPtrA(hwnd, kImageSlot));
         if (icon != nullptr) DrawIconEx(hdc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+    } else if ((style & SS_TYPEMASK) == SS_BITMAP) {
+        drawBitmap(hdc, reinterpret_cast<HBITMAP>(GetWindowLongPtrA(hwnd, kImageSlot)));
     } else {
         drawText(hwnd, hdc, style, client);
     }
@@ -85,11 +116,13 @@ LRESULT CALLBACK Static_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
             return 0;
         case WM_GETFONT: return GetWindowLongPtrA(hwnd, kFontSlot);
         case STM_SETICON: {
-            LONG_PTR previous = SetWindowLongPtrA(hwnd, kIconSlot, static_cast<LONG_PTR>(wParam));
+            LONG_PTR previous = SetWindowLongPtrA(hwnd, kImageSlot, static_cast<LONG_PTR>(wParam));
             InvalidateRect(hwnd, nullptr, TRUE);
             return previous;
         }
-        case STM_GETICON: return GetWindowLongPtrA(hwnd, kIconSlot);
+        case STM_GETICON: return GetWindowLongPtrA(hwnd, kImageSlot);
+        case STM_SETIMAGE: return setImage(hwnd, wParam, lParam);
+        case STM_GETIMAGE: return GetWindowLongPtrA(hwnd, kImageSlot);
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }

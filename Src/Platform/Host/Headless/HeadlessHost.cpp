@@ -25,9 +25,10 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
                .add("host", "headless")
                .add("width", script_.screen.cx)
                .add("height", script_.screen.cy));
-    // Desktop steps ahead of every other step set up the desktop the program starts on; no one
-    // is told, as no appbar can exist yet.
-    while (next_ < script_.steps.size() && changeDesktop(script_.steps[next_])) {
+    // Desktop and machine steps ahead of every other step set up the desktop and the machine
+    // the program starts on; no one is told, as no appbar can exist yet.
+    while (next_ < script_.steps.size() &&
+           (changeStatistics(script_.steps[next_]) || changeDesktop(script_.steps[next_]))) {
         ++next_;
     }
 }
@@ -117,7 +118,26 @@ std::optional<std::vector<DesktopChange>> HeadlessHost::changeDesktop(const Scri
     }
 }
 
+bool HeadlessHost::changeStatistics(const ScriptStep& step) {
+    using K = ScriptStep::Kind;
+    switch (step.kind) {
+        case K::Cpu: statistics_.setProcessorUsage(static_cast<int>(step.code)); return true;
+        case K::Memory: statistics_.setMemory({step.total, step.amount}); return true;
+        case K::Drive: {
+            std::optional<DiskFigures> space;
+            if (step.unit != 0) space = DiskFigures{step.unit, step.amount, step.total};
+            statistics_.setDrive(step.text[0], static_cast<DriveKind>(step.code), space);
+            return true;
+        }
+        case K::NoDrive: statistics_.removeDrive(step.text[0]); return true;
+        default: return false;
+    }
+}
+
 void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& sink) {
+    if (changeStatistics(step)) {
+        return;
+    }
     if (auto changes = changeDesktop(step)) {
         for (DesktopChange change : *changes) {
             notifyDesktopChanged(change);
@@ -178,6 +198,10 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::AppBar:
         case K::AppBarRemove:
         case K::FullScreen: break;  // done by changeDesktop
+        case K::Cpu:
+        case K::Memory:
+        case K::Drive:
+        case K::NoDrive: break;  // done by changeStatistics
     }
 }
 

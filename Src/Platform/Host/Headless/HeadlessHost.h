@@ -12,6 +12,7 @@
 #include "HeadlessDesktop.h"
 #include "HeadlessShell.h"
 #include "Script.h"
+#include "ScriptedStatistics.h"
 
 namespace vorn::host {
 
@@ -44,6 +45,7 @@ public:
     void record(const Event& event) override;
     bool playSound(const SoundClip& clip) override;
     DesktopShell& shell() override { return shell_; }
+    SystemStatistics& statistics() override { return statistics_; }
     // Recorded, never carried out.
     DWORD endSession(UINT flags) override;
     // Kept here, where a clipboard step of the script puts text as another program would; what
@@ -63,11 +65,14 @@ private:
     void clickAt(const ScriptStep& step, std::optional<POINT> point, const std::string& missing);
     // Carries out a desktop step; returns what changed, or nothing for other steps.
     std::optional<std::vector<DesktopChange>> changeDesktop(const ScriptStep& step);
+    // Carries out a step that sets the machine's figures; false for other steps.
+    bool changeStatistics(const ScriptStep& step);
 
     HeadlessOptions options_;
     Script script_;
     HeadlessDesktop desktop_;
     HeadlessShell shell_;
+    ScriptedStatistics statistics_;
     size_t next_ = 0;
     std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
     std::optional<DWORD> waitUntil_;

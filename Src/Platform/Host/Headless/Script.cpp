@@ -2,6 +2,7 @@
 // is written in double quotes. Numbers are decimal or 0x hexadecimal. # starts a comment line.
 #include "Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -130,6 +131,77 @@ ScriptStep taskbarStep(const Script& script, const std::vector<std::string>& wor
         }
     }
     return step;
+}
+
+// A drive letter, upper case, as the script names it ("D" or "D:").
+std::string driveLetter(const std::string& word, int lineNo) {
+    std::string letter = word.substr(0, word.size() == 2 && word[1] == ':' ? 1 : word.size());
+    if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) {
+        throw ScriptError(lineNo, "not a drive letter: " + word);
+    }
+    letter[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+    return letter;
+}
+
+std::uint64_t parseAmount(const std::string& word, int lineNo) {
+    long long value = parseNumber(word, lineNo);
+    if (value < 0) {
+        throw ScriptError(lineNo, "amount out of range: " + word);
+    }
+    return static_cast<std::uint64_t>(value);
+}
+
+// Steps that set the simulated machine's figures.
+bool parseStatisticsLine(Script& script, const std::vector<std::string>& words, int lineNo) {
+    using K = ScriptStep::Kind;
+    const std::string& verb = words[0];
+    if (verb == "cpu") {
+        expectWords(words, 2, 2, lineNo);
+        long long percent = parseNumber(words[1], lineNo);
+        if (percent < 0 || percent > 100) {
+            throw ScriptError(lineNo, "processor use out of range: " + words[1]);
+        }
+        script.steps.push_back(
+            {.kind = K::Cpu, .line = lineNo, .code = static_cast<UINT>(percent)});
+    } else if (verb == "memory") {
+        expectWords(words, 3, 3, lineNo);
+        ScriptStep step{.kind = K::Memory, .line = lineNo};
+        step.amount = parseAmount(words[1], lineNo);
+        step.total = parseAmount(words[2], lineNo);
+        if (step.amount > step.total) {
+            throw ScriptError(lineNo, "more memory available than there is");
+        }
+        script.steps.push_back(step);
+    } else if (verb == "drive") {
+        expectWords(words, 3, 6, lineNo);
+        static const std::vector<std::string> kinds = {"fixed", "removable", "remote", "cdrom"};
+        auto kind = std::find(kinds.begin(), kinds.end(), words[2]);
+        if (kind == kinds.end()) {
+            throw ScriptError(lineNo, "unknown drive kind: " + words[2]);
+        }
+        ScriptStep step{.kind = K::Drive,
+                        .line = lineNo,
+                        .code = static_cast<UINT>(kind - kinds.begin()),
+                        .text = driveLetter(words[1], lineNo)};
+        if (words.size() >= 5) {
+            step.amount = parseAmount(words[3], lineNo);
+            step.total = parseAmount(words[4], lineNo);
+            step.unit = words.size() == 6 ? parseAmount(words[5], lineNo) : 4096;
+            if (step.amount > step.total || step.unit == 0) {
+                throw ScriptError(lineNo, "drive space out of range");
+            }
+        } else if (words.size() == 4) {
+            throw ScriptError(lineNo, "a drive's space takes free and total clusters");
+        }
+        script.steps.push_back(step);
+    } else if (verb == "nodrive") {
+        expectWords(words, 2, 2, lineNo);
+        script.steps.push_back(
+            {.kind = K::NoDrive, .line = lineNo, .text = driveLetter(words[1], lineNo)});
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Steps that change the simulated desktop.
@@ -265,7 +337,8 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
     } else if (verb == "screenshot") {
         expectWords(words, 2, 2, lineNo);
         steps.push_back({.kind = K::Screenshot, .line = lineNo, .text = words[1]});
-    } else if (!parseDesktopLine(script, words, lineNo)) {
+    } else if (!parseDesktopLine(script, words, lineNo) &&
+               !parseStatisticsLine(script, words, lineNo)) {
         throw ScriptError(lineNo, "unknown step: " + verb);
     }
 }

@@ -1,6 +1,7 @@
 // The headless host's input script: one step per line (see docs/headless.md).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,11 @@ struct ScriptStep {
         Taskbar,
         AppBar,
         AppBarRemove,
-        FullScreen
+        FullScreen,
+        Cpu,
+        Memory,
+        Drive,
+        NoDrive
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -41,10 +46,14 @@ struct ScriptStep {
     UINT code = 0;  // virtual key, message, taskbar state (ABS_ bits), full screen on (1)
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    UINT edge = 0;     // ABE_ code of a taskbar or dock
-    LONG size = 0;     // its thickness
-    int delta = 0;     // the wheel's turn, WHEEL_DELTA a notch
-    std::string text;  // window name, class, text to type or to put on the clipboard, file, dock
+    UINT edge = 0;             // ABE_ code of a taskbar or dock
+    LONG size = 0;             // its thickness
+    int delta = 0;             // the wheel's turn, WHEEL_DELTA a notch
+    std::uint64_t amount = 0;  // bytes of memory or clusters of a drive: available or free
+    std::uint64_t total = 0;   // and in all
+    std::uint64_t unit = 0;    // a drive's cluster size in bytes
+    std::string text;  // window name, class, text to type or to put on the clipboard, file, dock,
+                       // drive letter
     std::optional<int> controlId;
 };
 

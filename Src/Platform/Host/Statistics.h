@@ -1,0 +1,49 @@
+// What the machine says of its resources: the processor's use, physical memory, and the
+// drives with their free space. The Linux machine's own figures, or a headless host's scripted
+// ones.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::host {
+
+struct MemoryFigures {
+    std::uint64_t totalBytes = 0;
+    std::uint64_t availableBytes = 0;
+};
+
+enum class DriveKind { Fixed, Removable, Remote, CdRom };
+
+// A drive letter given to a mounted file system; C: is the root file system.
+struct Drive {
+    char letter = 'C';
+    DriveKind kind = DriveKind::Fixed;
+    std::string mountPoint;  // "" for a scripted drive
+};
+
+struct DiskFigures {
+    std::uint64_t clusterBytes = 4096;
+    std::uint64_t freeClusters = 0;  // free to an unprivileged user
+    std::uint64_t totalClusters = 0;
+};
+
+class SystemStatistics {
+public:
+    virtual ~SystemStatistics() = default;
+    // Starts measuring the processor: the next processorUsage() covers the time since.
+    virtual void startProcessorMeasure() = 0;
+    // The processor's use in percent since the last call or the start; nothing when unknown.
+    virtual std::optional<int> processorUsage() = 0;
+    virtual std::optional<MemoryFigures> memory() = 0;
+    // The drives in letter order.
+    virtual std::vector<Drive> drives() = 0;
+    virtual std::optional<DiskFigures> diskSpace(char letter) = 0;
+};
+
+// The figures of the machine the program runs on: /proc, the mount table and statvfs.
+SystemStatistics& machineStatistics();
+
+}  // namespace vorn::host
