@@ -13,6 +13,7 @@
 #include "../Api/Types.h"
 #include "Desktop.h"
 #include "Event.h"
+#include "ScreenMetrics.h"
 #include "SoundClip.h"
 
 namespace vorn::host {
@@ -118,7 +119,13 @@ public:
 
     virtual std::string_view name() const = 0;
     virtual DWORD tickCount() = 0;
-    virtual SIZE screenSize() = 0;
+    // The monitors' metrics as they stand now; they change with the display's settings.
+    virtual ScreenMetrics screenMetrics() = 0;
+    // The primary monitor's size, SM_CXSCREEN by SM_CYSCREEN.
+    SIZE screenSize() {
+        RECT r = screenMetrics().primary;
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    }
 
     // The taskbar, other programs' docks, full-screen windows and our appbars' reservations.
     virtual Desktop& desktop() = 0;

@@ -23,7 +23,9 @@ public:
 
     std::string_view name() const override { return "x11"; }
     DWORD tickCount() override;
-    SIZE screenSize() override { return SIZE{display_->width(), display_->height()}; }
+    ScreenMetrics screenMetrics() override {
+        return singleScreen(SIZE{display_->width(), display_->height()});
+    }
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     // The clock is real: a frame takes its own time.
