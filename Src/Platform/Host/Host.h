@@ -83,6 +83,9 @@ public:
     virtual std::optional<POINT> closeBoxCentre(std::string_view windowName) = 0;
     // Writes the visible windows, composed on the screen, to a PNG file; false when it cannot.
     virtual bool screenshot(const std::string& path) = 0;
+    // The display's settings changed: the top-level windows hear of the new size of the
+    // primary monitor (WM_DISPLAYCHANGE).
+    virtual void displayChanged(SIZE primary) = 0;
 };
 
 // What starting a file came to: ERROR_SUCCESS and what was started, or a Win32 error code.
@@ -177,6 +180,11 @@ public:
     // Whether the clipboard still holds what the program last put there.
     virtual bool clipboardIsOurs() = 0;
 };
+
+// Called by a host once its screen metrics have changed: the top-level windows hear of it
+// through the sink, then the appbars through the desktop listener, as on Windows, where the
+// shell re-fits the appbars after a change of the display.
+void screenChanged(InputSink& sink);
 
 // The current host. Created on first use as a quiet headless host unless one was installed.
 Host& current();

@@ -32,7 +32,8 @@ struct ScriptStep {
         Taskbar,
         AppBar,
         AppBarRemove,
-        FullScreen
+        FullScreen,
+        Display
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -44,6 +45,7 @@ struct ScriptStep {
     UINT edge = 0;     // ABE_ code of a taskbar or dock
     LONG size = 0;     // its thickness
     int delta = 0;     // the wheel's turn, WHEEL_DELTA a notch
+    SIZE screen{};     // the screen's new size (display)
     std::string text;  // window name, class, text to type or to put on the clipboard, file, dock
     std::optional<int> controlId;
 };
