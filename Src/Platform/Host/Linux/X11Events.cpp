@@ -1,6 +1,6 @@
 // X events become the layer's input here, in one switch: pointer and keys to the window under
 // the pointer or with the focus, exposures shown again from the host's copy, and changes of
-// the desktop told to the appbar manager.
+// the desktop and of the screen told to the appbar manager.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -39,7 +39,23 @@ void X11Host::activeWindowChanged(InputSink& sink) {
     if (active != None && !windows_.ours(active)) sink.focus(nullptr, false);
 }
 
+void X11Host::randrChanged(XEvent& event, InputSink& sink) {
+    bool metricsChanged = screens_.screenChanged(event);
+    // Struts are measured from the edges of the whole X screen, which may change on its own
+    // (the monitor first, the screen's size in a second event).
+    bool stripsChanged = desktop_.screenChanged();
+    if (metricsChanged) {
+        screenChanged(sink);
+    } else if (stripsChanged) {
+        notifyDesktopChanged(DesktopChange::Strips);
+    }
+}
+
 void X11Host::dispatch(XEvent& event, InputSink& sink) {
+    if (screens_.isScreenChange(event)) {
+        randrChanged(event, sink);
+        return;
+    }
     switch (event.type) {
         case ButtonPress:
         case ButtonRelease: {

@@ -48,7 +48,8 @@ bool isDialog(HWND owner, DWORD exStyle, std::string_view className) {
     return owner != nullptr || (exStyle & WS_EX_DLGMODALFRAME) != 0 || className == "#32770";
 }
 
-// The twelve values of _NET_WM_STRUT_PARTIAL for a strip, in root coordinates.
+// The twelve values of _NET_WM_STRUT_PARTIAL for a strip, in root coordinates. A strip left
+// beyond a screen that shrank, until its bar docks again, reserves nothing.
 std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int screenHeight) {
     const RECT& r = strip.rect;
     std::vector<long> v(12, 0);
@@ -59,7 +60,7 @@ std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int scre
             v[5] = r.bottom - 1;
             break;
         case ABE_RIGHT:
-            v[1] = screenWidth - r.left;
+            v[1] = std::max(screenWidth - r.left, 0);
             v[6] = r.top;
             v[7] = r.bottom - 1;
             break;
@@ -69,7 +70,7 @@ std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int scre
             v[9] = r.right - 1;
             break;
         case ABE_BOTTOM:
-            v[3] = screenHeight - r.top;
+            v[3] = std::max(screenHeight - r.top, 0);
             v[10] = r.left;
             v[11] = r.right - 1;
             break;

@@ -1,0 +1,61 @@
+// RandR's monitors and its screen changes, turned into the screen metrics.
+#include "X11Screens.h"
+
+#include <X11/extensions/Xrandr.h>
+
+#include <vector>
+
+namespace vorn::host {
+
+X11Screens::X11Screens(X11Display& display) : display_(display) {
+    int errorBase = 0;
+    Display* d = display_.get();
+    randr_ = XRRQueryExtension(d, &eventBase_, &errorBase) == True;
+    if (randr_) {
+        XRRSelectInput(d, display_.root(), RRScreenChangeNotifyMask);
+    }
+    // A monitor set or deleted by a client (xrandr --setmonitor) comes only as a
+    // ConfigureNotify of the root window, as does a new size of the screen.
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(d, display_.root(), &attributes);
+    XSelectInput(d, display_.root(), attributes.your_event_mask | StructureNotifyMask);
+    metrics_ = read();
+}
+
+bool X11Screens::isScreenChange(const XEvent& event) const {
+    if (event.type == ConfigureNotify) {
+        return event.xconfigure.window == display_.root();
+    }
+    return randr_ && event.type == eventBase_ + RRScreenChangeNotify;
+}
+
+bool X11Screens::screenChanged(XEvent& event) {
+    XRRUpdateConfiguration(&event);
+    ScreenMetrics now = read();
+    if (now == metrics_) {
+        return false;
+    }
+    metrics_ = now;
+    return true;
+}
+
+// The monitors as the server lists them, active ones only; without RandR, or without an active
+// monitor, the whole screen is the one monitor.
+ScreenMetrics X11Screens::read() const {
+    SIZE whole{display_.width(), display_.height()};
+    std::vector<Monitor> monitors;
+    if (randr_) {
+        int count = 0;
+        XRRMonitorInfo* info = XRRGetMonitors(display_.get(), display_.root(), True, &count);
+        for (int i = 0; info != nullptr && i < count; ++i) {
+            const XRRMonitorInfo& m = info[i];
+            monitors.push_back({RECT{m.x, m.y, m.x + m.width, m.y + m.height}, m.primary != 0});
+        }
+        if (info != nullptr) {
+            XRRFreeMonitors(info);
+        }
+    }
+    return screenMetricsOf(whole, monitors);
+}
+
+}  // namespace vorn::host

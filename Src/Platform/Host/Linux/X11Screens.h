@@ -1,0 +1,39 @@
+// The monitors of the X screen through RandR: read at start and again whenever the server
+// reports a change of the screen (a new resolution, a monitor added or taken away), so that the
+// screen metrics follow the display's settings.
+// FIXME: screen coordinates are the root window's. Windows puts the primary monitor's corner at
+// 0, 0; a primary monitor elsewhere on the X screen would need every coordinate the host hands
+// over (windows, pointer, struts, monitors) moved by its corner.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "../ScreenMetrics.h"
+#include "X11Display.h"
+
+namespace vorn::host {
+
+class X11Screens {
+public:
+    // Asks the server for its screen changes and reads the monitors.
+    explicit X11Screens(X11Display& display);
+
+    const ScreenMetrics& metrics() const { return metrics_; }
+
+    // Whether the event tells of a change of the screen: RandR's, or the root window's new
+    // configuration. Such an event is taken into Xlib's idea of the screen (its size) and the
+    // monitors are read again; true when the metrics changed. One change of the settings may
+    // come as several events.
+    bool isScreenChange(const XEvent& event) const;
+    bool screenChanged(XEvent& event);
+
+private:
+    ScreenMetrics read() const;
+
+    X11Display& display_;
+    bool randr_ = false;
+    int eventBase_ = 0;
+    ScreenMetrics metrics_;
+};
+
+}  // namespace vorn::host
