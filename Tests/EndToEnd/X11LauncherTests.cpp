@@ -658,11 +658,11 @@ TEST_F(X11ScreenTest, AChangeOfResolutionDocksTheToolbarAgainAtTheNewRightEdge) 
     }
 }
 
-// Two monitors side by side on a 1824 x 768 screen, the primary at the left: first a primary of
-// 1024 x 768 beside one of 800 x 600, then (changed while the launcher runs) a primary of
-// 800 x 600 beside one of 1024 x 768. The bar is an eighth of the primary, as high as it, at
-// its right edge; the strut holds that strip, measured from the right of the whole X screen,
-// over the primary's rows only.
+// Two monitors side by side on a 1824 x 768 screen: first a primary of 1024 x 768 at the left
+// beside one of 800 x 600, then (changed while the launcher runs) a primary of 800 x 600 at the
+// left beside one of 1024 x 768, then that primary at the right. The bar is an eighth of the
+// primary, as high as it, at its right edge; the strut holds that strip, measured from the
+// right of the whole X screen, over the primary's rows only.
 TEST_F(X11ScreenTest, WithTwoMonitorsTheToolbarDocksOnThePrimaryAndItsStrutSpansOnlyIt) {
     startOn("1824x768x24");
     if (IsSkipped() || HasFatalFailure()) return;
@@ -681,6 +681,10 @@ TEST_F(X11ScreenTest, WithTwoMonitorsTheToolbarDocksOnThePrimaryAndItsStrutSpans
          "1024/270x768/203+800+0",
          {700, 0, 100, 600},
          "= 0, 1124, 0, 0, 0, 0, 0, 599, 0, 0, 0, 0"},
+        {"1024/270x768/203+800+0",
+         "800/211x600/159+0+0",
+         {1696, 0, 128, 768},
+         "= 0, 128, 0, 0, 0, 0, 0, 767, 0, 0, 0, 0"},
     };
     bool started = false;
     for (const Layout& layout : layouts) {

@@ -58,7 +58,7 @@ X11Desktop::X11Desktop(X11Display& display, const X11Screens& screens, X11Window
     : display_(display), screens_(screens), windows_(windows) {}
 
 RECT X11Desktop::screenRect() {
-    return RECT{0, 0, display_.width(), display_.height()};
+    return screens_.toScreen(RECT{0, 0, display_.width(), display_.height()});
 }
 
 Taskbar X11Desktop::taskbar() {
@@ -110,15 +110,14 @@ std::vector<Window> X11Desktop::otherClients() {
 
 std::vector<DockStrip> X11Desktop::readStrips(const std::vector<Window>& clients) {
     const X11Atoms& a = display_.atoms();
-    RECT screen = screenRect();
     std::vector<DockStrip> strips;
     for (Window client : clients) {
         std::vector<long> struts = display_.property(client, a.netWmStrutPartial, XA_CARDINAL);
         if (struts.size() < 12) {
             struts = display_.property(client, a.netWmStrut, XA_CARDINAL);
         }
-        if (auto strip = stripOfStruts(struts, screen.right, screen.bottom)) {
-            strips.push_back(*strip);
+        if (auto strip = stripOfStruts(struts, display_.width(), display_.height())) {
+            strips.push_back({strip->edge, screens_.toScreen(strip->rect)});
         }
     }
     return strips;

@@ -19,7 +19,7 @@ class X11Desktop : public Desktop {
 public:
     X11Desktop(X11Display& display, const X11Screens& screens, X11Windows& windows);
 
-    // The whole X screen, in whose terms struts are given.
+    // The whole X screen.
     RECT screenRect() override;
     Taskbar taskbar() override;
     std::vector<DockStrip> foreignStrips() override { return foreign_; }

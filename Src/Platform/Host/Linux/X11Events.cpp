@@ -12,14 +12,6 @@
 
 namespace vorn::host {
 
-namespace {
-
-POINT rootPoint(int x, int y) {
-    return POINT{x, y};
-}
-
-}  // namespace
-
 bool X11Host::focusIsOurs() {
     Window focused = None;
     int revert = 0;
@@ -41,6 +33,7 @@ void X11Host::activeWindowChanged(InputSink& sink) {
 
 void X11Host::randrChanged(XEvent& event, InputSink& sink) {
     bool metricsChanged = screens_.screenChanged(event);
+    if (metricsChanged) windows_.screenMoved();
     // Struts are measured from the edges of the whole X screen, which may change on its own
     // (the monitor first, the screen's size in a second event).
     bool stripsChanged = desktop_.screenChanged();
@@ -61,7 +54,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
         case ButtonRelease: {
             const XButtonEvent& e = event.xbutton;
             if (!windows_.ours(e.window)) break;
-            POINT at = rootPoint(e.x_root, e.y_root);
+            POINT at = screens_.toScreen(e.x_root, e.y_root);
             if (std::optional<MouseButton> button = mouseButtonOf(e.button)) {
                 sink.mouse(event.type == ButtonPress ? MouseAction::Press : MouseAction::Release,
                            at, *button);
@@ -75,7 +68,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             if (windows_.ours(event.xmotion.window)) {
                 pointer_.over(event.xmotion.window);
                 sink.mouse(MouseAction::Move,
-                           rootPoint(event.xmotion.x_root, event.xmotion.y_root));
+                           screens_.toScreen(event.xmotion.x_root, event.xmotion.y_root));
             }
             break;
         case EnterNotify:
@@ -84,7 +77,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             if (windows_.ours(event.xcrossing.window)) {
                 if (event.type == EnterNotify) pointer_.over(event.xcrossing.window);
                 sink.mouse(MouseAction::Move,
-                           rootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
+                           screens_.toScreen(event.xcrossing.x_root, event.xcrossing.y_root));
             }
             break;
         case KeyPress:

@@ -7,6 +7,14 @@
 
 namespace vorn::host {
 
+namespace {
+
+RECT moved(const RECT& r, LONG dx, LONG dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+}  // namespace
+
 X11Screens::X11Screens(X11Display& display) : display_(display) {
     int errorBase = 0;
     Display* d = display_.get();
@@ -19,7 +27,9 @@ X11Screens::X11Screens(X11Display& display) : display_(display) {
     XWindowAttributes attributes{};
     XGetWindowAttributes(d, display_.root(), &attributes);
     XSelectInput(d, display_.root(), attributes.your_event_mask | StructureNotifyMask);
-    metrics_ = read();
+    Reading now = read();
+    metrics_ = now.metrics;
+    origin_ = now.origin;
 }
 
 bool X11Screens::isScreenChange(const XEvent& event) const {
@@ -31,17 +41,30 @@ bool X11Screens::isScreenChange(const XEvent& event) const {
 
 bool X11Screens::screenChanged(XEvent& event) {
     XRRUpdateConfiguration(&event);
-    ScreenMetrics now = read();
-    if (now == metrics_) {
+    Reading now = read();
+    if (now.metrics == metrics_ && now.origin.x == origin_.x && now.origin.y == origin_.y) {
         return false;
     }
-    metrics_ = now;
+    metrics_ = now.metrics;
+    origin_ = now.origin;
     return true;
+}
+
+POINT X11Screens::toScreen(int rootX, int rootY) const {
+    return POINT{rootX - origin_.x, rootY - origin_.y};
+}
+
+RECT X11Screens::toScreen(const RECT& root) const {
+    return moved(root, -origin_.x, -origin_.y);
+}
+
+RECT X11Screens::toRoot(const RECT& screen) const {
+    return moved(screen, origin_.x, origin_.y);
 }
 
 // The monitors as the server lists them, active ones only; without RandR, or without an active
 // monitor, the whole screen is the one monitor.
-ScreenMetrics X11Screens::read() const {
+X11Screens::Reading X11Screens::read() const {
     SIZE whole{display_.width(), display_.height()};
     std::vector<Monitor> monitors;
     if (randr_) {
@@ -55,7 +78,11 @@ ScreenMetrics X11Screens::read() const {
             XRRFreeMonitors(info);
         }
     }
-    return screenMetricsOf(whole, monitors);
+    ScreenMetrics metrics = screenMetricsOf(whole, monitors);
+    POINT origin{metrics.primary.left, metrics.primary.top};
+    metrics.primary = moved(metrics.primary, -origin.x, -origin.y);
+    metrics.virtualScreen = moved(metrics.virtualScreen, -origin.x, -origin.y);
+    return Reading{metrics, origin};
 }
 
 }  // namespace vorn::host

@@ -1,9 +1,8 @@
 // The monitors of the X screen through RandR: read at start and again whenever the server
 // reports a change of the screen (a new resolution, a monitor added or taken away), so that the
-// screen metrics follow the display's settings.
-// FIXME: screen coordinates are the root window's. Windows puts the primary monitor's corner at
-// 0, 0; a primary monitor elsewhere on the X screen would need every coordinate the host hands
-// over (windows, pointer, struts, monitors) moved by its corner.
+// screen metrics follow the display's settings. Screen coordinates put the primary monitor's
+// corner at 0, 0, as on Windows (a monitor left of it or above it has negative ones); X speaks
+// in the root window's, and every coordinate that crosses the host goes through here.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -20,6 +19,10 @@ public:
 
     const ScreenMetrics& metrics() const { return metrics_; }
 
+    POINT toScreen(int rootX, int rootY) const;
+    RECT toScreen(const RECT& root) const;
+    RECT toRoot(const RECT& screen) const;
+
     // Whether the event tells of a change of the screen: RandR's, or the root window's new
     // configuration. Such an event is taken into Xlib's idea of the screen (its size) and the
     // monitors are read again; true when the metrics changed. One change of the settings may
@@ -28,12 +31,18 @@ public:
     bool screenChanged(XEvent& event);
 
 private:
-    ScreenMetrics read() const;
+    // The metrics in screen coordinates, and the primary's corner on the root window.
+    struct Reading {
+        ScreenMetrics metrics;
+        POINT origin;
+    };
+    Reading read() const;
 
     X11Display& display_;
     bool randr_ = false;
     int eventBase_ = 0;
     ScreenMetrics metrics_;
+    POINT origin_{};
 };
 
 }  // namespace vorn::host
