@@ -21,6 +21,10 @@ X11Screens::X11Screens(X11Display& display) : display_(display) {
     randr_ = XRRQueryExtension(d, &eventBase_, &errorBase) == True;
     if (randr_) {
         XRRSelectInput(d, display_.root(), RRScreenChangeNotifyMask);
+        // Monitors came with RandR 1.5; an older server's screen is one monitor.
+        int major = 0;
+        int minor = 0;
+        monitors_ = XRRQueryVersion(d, &major, &minor) != 0 && (major > 1 || minor >= 5);
     }
     // A monitor set or deleted by a client (xrandr --setmonitor) comes only as a
     // ConfigureNotify of the root window, as does a new size of the screen.
@@ -67,7 +71,7 @@ RECT X11Screens::toRoot(const RECT& screen) const {
 X11Screens::Reading X11Screens::read() const {
     SIZE whole{display_.width(), display_.height()};
     std::vector<Monitor> monitors;
-    if (randr_) {
+    if (monitors_) {
         int count = 0;
         XRRMonitorInfo* info = XRRGetMonitors(display_.get(), display_.root(), True, &count);
         for (int i = 0; info != nullptr && i < count; ++i) {

@@ -40,6 +40,7 @@ private:
 
     X11Display& display_;
     bool randr_ = false;
+    bool monitors_ = false;  // the server lists monitors (RandR 1.5)
     int eventBase_ = 0;
     ScreenMetrics metrics_;
     POINT origin_{};
