@@ -34,6 +34,7 @@ constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kXlogo = "/usr/bin/xlogo";
 constexpr const char* kOpenboxRc = "/etc/xdg/openbox/rc.xml";
 constexpr const char* kXwd = "/usr/bin/xwd";
+constexpr const char* kXrandr = "/usr/bin/xrandr";
 
 // ImageMagick's convert, wherever the system keeps it; "" when there is none.
 std::string convertTool() {
@@ -185,7 +186,7 @@ protected:
     // Xvfb picks a free display number and says which.
     void startDisplay() {
         xvfb = vorn::test::startProcess(
-            {kXvfb, "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+            {kXvfb, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
         std::string line;
         char c;
         while (read(xvfb.outputFd, &c, 1) == 1) {
@@ -294,6 +295,7 @@ protected:
     }
 
     vorn::test::TempDir dir;
+    std::string screen = "1024x768x24";  // Xvfb's screen, and the largest RandR may make it
     std::string display;
     ChildProcess xvfb;
     ChildProcess openbox;
@@ -584,6 +586,125 @@ TEST_F(X11Session, TheWheelScrollsTheFocusedListWhereverThePointerIsInItsWindow)
         << "a notch towards the user scrolls the selection out of view";
     xdotool({"click", "4"});
     EXPECT_TRUE(eventually(selectionShown)) << "a notch away from the user brings it back";
+}
+
+// A display whose resolution and monitors change through RandR, as the desktop's display
+// settings change them. Each test starts the display at its own size.
+class X11ScreenTest : public X11Session {
+protected:
+    void SetUp() override {}
+
+    void startOn(const char* size) {
+        if (!installed(kXrandr)) GTEST_SKIP() << kXrandr << " is not installed";
+        screen = size;
+        X11Session::SetUp();
+    }
+
+    // Runs xrandr on the private display; its output when it fails.
+    testing::AssertionResult xrandr(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {kXrandr};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto result = vorn::test::runProcess(argv, env());
+        if (result.exitCode == 0) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "xrandr failed: " << result.output;
+    }
+
+    // The toolbar's X window as xwininfo sees it: left, top, width, height.
+    std::vector<int> toolbarGeometry() const {
+        std::string bar = toolbarWindow();
+        return {geometryField(bar, "Absolute upper-left X"),
+                geometryField(bar, "Absolute upper-left Y"), geometryField(bar, "Width"),
+                geometryField(bar, "Height")};
+    }
+
+    void startRightEdgeBar() {
+        DataFile file;
+        file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
+        file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
+        startLauncher(file);
+    }
+};
+
+// Xvfb's one output ("screen") takes each resolution as a mode, and the screen shrinks and
+// grows with it; the bar, an eighth of the width, follows to the new right edge.
+TEST_F(X11ScreenTest, AChangeOfResolutionDocksTheToolbarAgainAtTheNewRightEdge) {
+    startOn("1280x1024x24");
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(xrandr(
+        {"--newmode", "800x600", "40", "800", "840", "968", "1056", "600", "601", "605", "628"}));
+    ASSERT_TRUE(xrandr({"--addmode", "screen", "800x600"}));
+    ASSERT_NO_FATAL_FAILURE(startRightEdgeBar());
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 1120, 1024"; })) << workArea();
+
+    struct Resolution {
+        int width;
+        int height;
+    };
+    for (Resolution r : {Resolution{800, 600}, Resolution{1280, 1024}}) {
+        std::string size = std::to_string(r.width) + "x" + std::to_string(r.height);
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(xrandr({"--output", "screen", "--mode", size, "--fb", size}));
+        int bar = r.width / 8;
+        std::vector<int> expected = {r.width - bar, 0, bar, r.height};
+        EXPECT_TRUE(eventually([&] { return toolbarGeometry() == expected; }))
+            << testing::PrintToString(toolbarGeometry());
+        std::string strut = "= 0, " + std::to_string(bar) + ", 0, 0, 0, 0, 0, " +
+                            std::to_string(r.height - 1) + ", 0, 0, 0, 0";
+        EXPECT_TRUE(eventually([&] { return contains(property("_NET_WM_STRUT_PARTIAL"), strut); }))
+            << property("_NET_WM_STRUT_PARTIAL");
+        std::string area =
+            "0, 0, " + std::to_string(r.width - bar) + ", " + std::to_string(r.height);
+        EXPECT_TRUE(eventually([&] { return workArea() == area; })) << workArea();
+    }
+}
+
+// Two monitors side by side on a 1824 x 768 screen: first a primary of 1024 x 768 at the left
+// beside one of 800 x 600, then (changed while the launcher runs) a primary of 800 x 600 at the
+// left beside one of 1024 x 768, then that primary at the right. The bar is an eighth of the
+// primary, as high as it, at its right edge; the strut holds that strip, measured from the
+// right of the whole X screen, over the primary's rows only.
+TEST_F(X11ScreenTest, WithTwoMonitorsTheToolbarDocksOnThePrimaryAndItsStrutSpansOnlyIt) {
+    startOn("1824x768x24");
+    if (IsSkipped() || HasFatalFailure()) return;
+    struct Layout {
+        const char* primary;  // xrandr's geometry of each monitor
+        const char* second;
+        std::vector<int> bar;  // left, top, width, height
+        const char* strut;
+    };
+    const Layout layouts[] = {
+        {"1024/270x768/203+0+0",
+         "800/211x600/159+1024+0",
+         {896, 0, 128, 768},
+         "= 0, 928, 0, 0, 0, 0, 0, 767, 0, 0, 0, 0"},
+        {"800/211x600/159+0+0",
+         "1024/270x768/203+800+0",
+         {700, 0, 100, 600},
+         "= 0, 1124, 0, 0, 0, 0, 0, 599, 0, 0, 0, 0"},
+        {"1024/270x768/203+800+0",
+         "800/211x600/159+0+0",
+         {1696, 0, 128, 768},
+         "= 0, 128, 0, 0, 0, 0, 0, 767, 0, 0, 0, 0"},
+    };
+    bool started = false;
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.primary);
+        if (started) {
+            ASSERT_TRUE(xrandr({"--delmonitor", "Primary"}));
+            ASSERT_TRUE(xrandr({"--delmonitor", "Second"}));
+        }
+        ASSERT_TRUE(xrandr({"--setmonitor", "*Primary", layout.primary, "screen"}));
+        ASSERT_TRUE(xrandr({"--setmonitor", "Second", layout.second, "none"}));
+        if (!started) {
+            ASSERT_NO_FATAL_FAILURE(startRightEdgeBar());
+            started = true;
+        }
+        EXPECT_TRUE(eventually([&] { return toolbarGeometry() == layout.bar; }))
+            << testing::PrintToString(toolbarGeometry());
+        EXPECT_TRUE(eventually([&] {
+            return contains(property("_NET_WM_STRUT_PARTIAL"), layout.strut);
+        })) << property("_NET_WM_STRUT_PARTIAL");
+    }
 }
 
 }  // namespace

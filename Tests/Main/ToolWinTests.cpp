@@ -341,6 +341,23 @@ TEST_F(ToolbarTest, FullScreenAppSendsTheToolbarDownWhenTheTaskbarIsNotOnTop) {
         << "on top from the settings, down for the full-screen window, and not back up";
 }
 
+// The display shrinks and then grows while the launcher runs: the toolbar, a fifth of the
+// screen's width, docks again at each new right edge, the whole new height.
+TEST_F(ToolbarTest, ANewResolutionDocksTheToolbarAgainAtTheNewEdge) {
+    start(
+        "screen 1024 768\ntaskbar bottom 28 autohide\nwait 10\ndisplay 800 600\nwait 10\n"
+        "display 1280 1024\n");
+    ASSERT_EQ(windowRect(), (RECT{820, 0, 1024, 768}));
+    runLoop();
+    std::vector<RECT> placed;
+    for (const auto& set : appbarSets()) {
+        if (placed.empty() || !(rectOf(set) == placed.back())) placed.push_back(rectOf(set));
+    }
+    EXPECT_EQ(placed,
+              (std::vector<RECT>{{820, 0, 1024, 768}, {640, 0, 800, 600}, {1024, 0, 1280, 1024}}));
+    EXPECT_EQ(windowRect(), (RECT{1024, 0, 1280, 1024}));
+}
+
 TEST_F(ToolbarTest, ReloadAppliesANewEdgeAutohideAndTopmost) {
     start("screen 1024 768\ntaskbar bottom 28 autohide\n");
     sampleFile(vorn::datafile::kEdgeLeft | vorn::datafile::kAutoHide | vorn::datafile::kOnTop,

@@ -29,12 +29,16 @@ struct Note {
     HWND window;
     WPARAM code;
     LPARAM lParam;
+    UINT msg = kCallback;  // or WM_DISPLAYCHANGE, with its wParam and lParam
 };
 std::vector<Note> g_notes;
 // Bars that negotiate again on ABN_POSCHANGED, as the toolbar does, with their request.
 std::map<HWND, APPBARDATA> g_renegotiating;
 
 LRESULT CALLBACK Bar_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DISPLAYCHANGE) {
+        g_notes.push_back({hwnd, wParam, lParam, msg});
+    }
     if (msg != kCallback) {
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -103,7 +107,7 @@ private:
 std::vector<WPARAM> notesOf(HWND hwnd) {
     std::vector<WPARAM> codes;
     for (const Note& note : g_notes) {
-        if (note.window == hwnd) codes.push_back(note.code);
+        if (note.window == hwnd && note.msg == kCallback) codes.push_back(note.code);
     }
     return codes;
 }
@@ -323,6 +327,40 @@ TEST(AppBarTest, DesktopChangesReachEveryBar) {
     EXPECT_TRUE(desk.session().events("script-error").empty());
 }
 
+// A new resolution: the metrics and the taskbar follow the screen, every top-level window hears
+// of it, and then the bars, which dock again on the new screen.
+TEST(AppBarTest, ADisplayChangeTellsTheWindowsThenTheBars) {
+    Desk desk("wait 1\ndisplay 800 600\nwait 1\ndisplay 800 600\n");
+    HWND hwnd = desk.bar("Right");
+    HWND bystander = desk.window("Not a bar");
+    g_renegotiating[hwnd] = {sizeof(APPBARDATA), hwnd, kCallback, ABE_RIGHT, {600, 0, 800, 600}};
+    Desk::place(hwnd, ABE_RIGHT, {820, 0, 1024, 768});
+    desk.runScript();
+
+    std::vector<std::pair<HWND, UINT>> heard;
+    for (const Note& note : g_notes) {
+        heard.emplace_back(note.window, note.msg);
+        if (note.msg == WM_DISPLAYCHANGE) {
+            EXPECT_EQ(note.code, 32u) << "bits per pixel";
+            EXPECT_EQ(note.lParam, MAKELPARAM(800, 600));
+        }
+    }
+    // The same size again changes nothing and tells no one.
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<HWND, UINT>>{
+                  {hwnd, WM_DISPLAYCHANGE}, {bystander, WM_DISPLAYCHANGE}, {hwnd, kCallback}}));
+    EXPECT_EQ(notesOf(hwnd), std::vector<WPARAM>{ABN_POSCHANGED});
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    APPBARDATA taskbar = Desk::ask(ABM_GETTASKBARPOS, hwnd);
+    EXPECT_EQ(sides(taskbar.rc), (Sides{0, 572, 800, 600}));
+    EXPECT_EQ(Desk::workArea(), (Sides{0, 0, 600, 572}));
+    auto displays = desk.session().events("display");
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_EQ(displays[0].num("width"), 800);
+    EXPECT_EQ(displays[0].num("height"), 600);
+}
+
 TEST(AppBarTest, ABarRenegotiatesAroundADockThatComesAndGoes) {
     Desk desk("wait 1\nappbar Dock right 50\nwait 1\nappbar-remove Dock\nappbar-remove Dock\n");
     HWND hwnd = desk.bar("Right");
@@ -399,8 +437,8 @@ TEST(AppBarTest, DesktopScriptSteps) {
     using Kind = vorn::host::ScriptStep::Kind;
     auto script = vorn::host::parseScript(
         "screen 800 600\ntaskbar Top 30 autohide notopmost\nappbar \"Side Dock\" left 64\n"
-        "appbar-remove \"Side Dock\"\nfullscreen on\nfullscreen off\n");
-    ASSERT_EQ(script.steps.size(), 5u);
+        "appbar-remove \"Side Dock\"\nfullscreen on\nfullscreen off\ndisplay 1280 1024\n");
+    ASSERT_EQ(script.steps.size(), 6u);
     EXPECT_EQ(script.steps[0].kind, Kind::Taskbar);
     EXPECT_EQ(script.steps[0].edge, static_cast<UINT>(ABE_TOP));
     EXPECT_EQ(script.steps[0].size, 30);
@@ -411,10 +449,13 @@ TEST(AppBarTest, DesktopScriptSteps) {
     EXPECT_EQ(script.steps[2].kind, Kind::AppBarRemove);
     EXPECT_EQ(script.steps[3].code, 1u);
     EXPECT_EQ(script.steps[4].code, 0u);
+    EXPECT_EQ(script.steps[5].kind, Kind::Display);
+    EXPECT_EQ(script.steps[5].screen.cx, 1280);
+    EXPECT_EQ(script.steps[5].screen.cy, 1024);
 
-    for (const char* bad :
-         {"taskbar middle 28\n", "taskbar bottom 0\n", "appbar A left 801\n",
-          "taskbar bottom 28 sideways\n", "fullscreen maybe\n", "appbar A top\n"}) {
+    for (const char* bad : {"taskbar middle 28\n", "taskbar bottom 0\n", "appbar A left 801\n",
+                            "taskbar bottom 28 sideways\n", "fullscreen maybe\n", "appbar A top\n",
+                            "display 800\n", "display 0 600\n"}) {
         EXPECT_THROW(vorn::host::parseScript(std::string("screen 800 600\n") + bad),
                      vorn::host::ScriptError)
             << bad;

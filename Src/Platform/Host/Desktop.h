@@ -47,6 +47,7 @@ enum class DesktopChange {
     TaskbarState,  // the taskbar's autohide or always-on-top setting
     FullScreenOpened,
     FullScreenClosed,
+    Screen,  // the monitors or their sizes: the screen metrics and the work area
 };
 
 // Told by the host about changes to the desktop. One per process (the appbar manager), kept

@@ -43,6 +43,13 @@ Host& current() {
     return *hostSlot();
 }
 
+void screenChanged(InputSink& sink) {
+    SIZE primary = current().screenSize();
+    current().record(Event("display").add("width", primary.cx).add("height", primary.cy));
+    sink.displayChanged(primary);
+    notifyDesktopChanged(DesktopChange::Screen);
+}
+
 void install(std::unique_ptr<Host> host) {
     hostSlot() = std::move(host);
 }
@@ -64,7 +71,8 @@ bool installX11() {
         options.transcriptPath = transcript;
     }
     // Test runs on a real display must never reach the login manager.
-    if (const char* end = std::getenv("VORN_SESSION_END"); end && std::string_view(end) == "record") {
+    if (const char* end = std::getenv("VORN_SESSION_END");
+        end && std::string_view(end) == "record") {
         options.recordSessionEnd = true;
     }
     std::string error;

@@ -13,6 +13,7 @@
 #include "../Api/Types.h"
 #include "Desktop.h"
 #include "Event.h"
+#include "ScreenMetrics.h"
 #include "SoundClip.h"
 #include "Statistics.h"
 
@@ -83,6 +84,9 @@ public:
     virtual std::optional<POINT> closeBoxCentre(std::string_view windowName) = 0;
     // Writes the visible windows, composed on the screen, to a PNG file; false when it cannot.
     virtual bool screenshot(const std::string& path) = 0;
+    // The display's settings changed: the top-level windows hear of the new size of the
+    // primary monitor (WM_DISPLAYCHANGE).
+    virtual void displayChanged(SIZE primary) = 0;
 };
 
 // What starting a file came to: ERROR_SUCCESS and what was started, or a Win32 error code.
@@ -119,7 +123,13 @@ public:
 
     virtual std::string_view name() const = 0;
     virtual DWORD tickCount() = 0;
-    virtual SIZE screenSize() = 0;
+    // The monitors' metrics as they stand now; they change with the display's settings.
+    virtual ScreenMetrics screenMetrics() = 0;
+    // The primary monitor's size, SM_CXSCREEN by SM_CYSCREEN.
+    SIZE screenSize() {
+        RECT r = screenMetrics().primary;
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    }
 
     // The taskbar, other programs' docks, full-screen windows and our appbars' reservations.
     virtual Desktop& desktop() = 0;
@@ -173,6 +183,11 @@ public:
     // Whether the clipboard still holds what the program last put there.
     virtual bool clipboardIsOurs() = 0;
 };
+
+// Called by a host once its screen metrics have changed: the top-level windows hear of it
+// through the sink, then the appbars through the desktop listener, as on Windows, where the
+// shell re-fits the appbars after a change of the display.
+void screenChanged(InputSink& sink);
 
 // The current host. Created on first use as a quiet headless host unless one was installed.
 Host& current();

@@ -200,7 +200,8 @@ void AppBarManager::notify(WPARAM code, LPARAM lParam, HWND except) {
 void AppBarManager::desktopChanged(host::DesktopChange change) {
     dropDeadBars();
     switch (change) {
-        case host::DesktopChange::Strips: notify(ABN_POSCHANGED, 0); break;
+        case host::DesktopChange::Strips:
+        case host::DesktopChange::Screen: notify(ABN_POSCHANGED, 0); break;
         case host::DesktopChange::TaskbarState: notify(ABN_STATECHANGE, 0); break;
         case host::DesktopChange::FullScreenOpened: notify(ABN_FULLSCREENAPP, TRUE); break;
         case host::DesktopChange::FullScreenClosed: notify(ABN_FULLSCREENAPP, FALSE); break;

@@ -18,6 +18,8 @@ namespace vorn::user {
 namespace {
 
 constexpr UINT kNcMouseOffset = WM_NCMOUSEMOVE - WM_MOUSEMOVE;  // and the buttons alike
+// The layer draws every window into a 32-bit buffer, whatever the display's depth.
+constexpr WPARAM kDisplayBitsPerPixel = 32;
 
 HWND deepestChildAt(HWND parent, POINT screen) {
     Window* window = windows().find(parent);
@@ -274,6 +276,17 @@ std::optional<POINT> InputRouter::closeBoxCentre(std::string_view windowName) {
 
 bool InputRouter::screenshot(const std::string& path) {
     return captureScreenPng(path);
+}
+
+void InputRouter::displayChanged(SIZE primary) {
+    // Sent to a copy of the list: a window that hears of it may open or close others.
+    std::vector<HWND> topLevel = windows().topLevel();
+    for (HWND hwnd : topLevel) {
+        if (windows().find(hwnd) != nullptr) {
+            SendMessageA(hwnd, WM_DISPLAYCHANGE, kDisplayBitsPerPixel,
+                         MAKELPARAM(primary.cx, primary.cy));
+        }
+    }
 }
 
 InputRouter& inputRouter() {

@@ -21,6 +21,7 @@ public:
     void closeRequested(HWND topLevel) override { requestClose(topLevel); }
     std::optional<POINT> closeBoxCentre(std::string_view windowName) override;
     bool screenshot(const std::string& path) override;
+    void displayChanged(SIZE primary) override;
 
     POINT cursor() const { return cursor_; }
 

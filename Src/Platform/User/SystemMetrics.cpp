@@ -1,5 +1,6 @@
-// GetSystemMetrics: the classic look's fixed sizes, and the screen's from the host; the work
-// area through SystemParametersInfoA.
+// GetSystemMetrics: the classic look's fixed sizes, and the monitors' from the host (the screen
+// is the primary monitor, the virtual screen bounds them all); the work area through
+// SystemParametersInfoA.
 #include <utility>
 
 #include "../Api/Kernel.h"
@@ -18,7 +19,6 @@ constexpr std::pair<int, int> kFixed[] = {
     {SM_CXFRAME, 4},        {SM_CYFRAME, 4},        {SM_CXDOUBLECLK, 4},   {SM_CYDOUBLECLK, 4},
     {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75}, {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2},
     {SM_CYEDGE, 2},         {SM_CXSMICON, 16},      {SM_CYSMICON, 16},     {SM_CYSMCAPTION, 15},
-    {SM_CMONITORS, 1},
 };
 
 LONG workWidth() {
@@ -34,12 +34,17 @@ LONG workHeight() {
 }  // namespace
 
 int WINAPI GetSystemMetrics(int index) {
-    SIZE screen = vorn::host::current().screenSize();
+    vorn::host::ScreenMetrics screen = vorn::host::current().screenMetrics();
+    const RECT& primary = screen.primary;
+    const RECT& all = screen.virtualScreen;
     switch (index) {
-        case SM_CXSCREEN:
-        case SM_CXVIRTUALSCREEN: return screen.cx;
-        case SM_CYSCREEN:
-        case SM_CYVIRTUALSCREEN: return screen.cy;
+        case SM_CXSCREEN: return primary.right - primary.left;
+        case SM_CYSCREEN: return primary.bottom - primary.top;
+        case SM_XVIRTUALSCREEN: return all.left;
+        case SM_YVIRTUALSCREEN: return all.top;
+        case SM_CXVIRTUALSCREEN: return all.right - all.left;
+        case SM_CYVIRTUALSCREEN: return all.bottom - all.top;
+        case SM_CMONITORS: return screen.monitorCount;
         case SM_CXFULLSCREEN: return workWidth();
         case SM_CYFULLSCREEN: return workHeight() - GetSystemMetrics(SM_CYCAPTION);
         // A maximised window's frame lies just outside the work area.

@@ -104,6 +104,20 @@ bool HeadlessDesktop::removeForeign(std::string_view name) {
     return true;
 }
 
+bool HeadlessDesktop::setScreen(SIZE size) {
+    if (size.cx == screen_.right && size.cy == screen_.bottom) {
+        return false;
+    }
+    screen_ = RECT{0, 0, size.cx, size.cy};
+    DockStrip& strip = taskbar_.strip;
+    const RECT& r = strip.rect;
+    LONG thickness =
+        strip.edge == ABE_LEFT || strip.edge == ABE_RIGHT ? r.right - r.left : r.bottom - r.top;
+    strip.rect = fullEdgeStrip(screen_, strip.edge, thickness);
+    refitForeign();
+    return true;
+}
+
 bool HeadlessDesktop::setFullScreen(bool open) {
     if (open == fullScreen_) {
         return false;

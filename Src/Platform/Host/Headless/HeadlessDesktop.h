@@ -35,6 +35,9 @@ public:
     bool addForeign(std::string_view name, UINT edge, LONG thickness);
     bool removeForeign(std::string_view name);
     bool setFullScreen(bool open);
+    // The screen takes a new size: the taskbar and the docks stand along its new edges. False
+    // when it is the size it had.
+    bool setScreen(SIZE size);
 
 private:
     struct ForeignDock {

@@ -33,6 +33,11 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     }
 }
 
+ScreenMetrics HeadlessHost::screenMetrics() {
+    RECT screen = desktop_.screenRect();
+    return singleScreen(SIZE{screen.right - screen.left, screen.bottom - screen.top});
+}
+
 void HeadlessHost::record(const Event& event) {
     transcript_.write(event);
     if (options_.keepEvents) {
@@ -114,6 +119,11 @@ std::optional<std::vector<DesktopChange>> HeadlessHost::changeDesktop(const Scri
                                                  : DesktopChange::FullScreenClosed);
             }
             return changes;
+        case K::Display:
+            if (desktop_.setScreen(step.screen)) {
+                changes.push_back(DesktopChange::Screen);
+            }
+            return changes;
         default: return std::nullopt;
     }
 }
@@ -140,7 +150,11 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
     }
     if (auto changes = changeDesktop(step)) {
         for (DesktopChange change : *changes) {
-            notifyDesktopChanged(change);
+            if (change == DesktopChange::Screen) {
+                screenChanged(sink);
+            } else {
+                notifyDesktopChanged(change);
+            }
         }
         return;
     }
@@ -197,7 +211,8 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Taskbar:
         case K::AppBar:
         case K::AppBarRemove:
-        case K::FullScreen: break;  // done by changeDesktop
+        case K::FullScreen:
+        case K::Display: break;  // done by changeDesktop
         case K::Cpu:
         case K::Memory:
         case K::Drive:

@@ -33,7 +33,8 @@ public:
 
     std::string_view name() const override { return "headless"; }
     DWORD tickCount() override { return tick_; }
-    SIZE screenSize() override { return script_.screen; }
+    // One monitor, of the script's size until a display step changes it.
+    ScreenMetrics screenMetrics() override;
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     void frameElapsed() override { tick_ += kFrameMs; }

@@ -204,6 +204,17 @@ bool parseStatisticsLine(Script& script, const std::vector<std::string>& words, 
     return true;
 }
 
+// A screen size of a screen or display step.
+SIZE screenSize(const std::vector<std::string>& words, int lineNo) {
+    expectWords(words, 3, 3, lineNo);
+    SIZE size{static_cast<LONG>(parseNumber(words[1], lineNo)),
+              static_cast<LONG>(parseNumber(words[2], lineNo))};
+    if (size.cx <= 0 || size.cy <= 0) {
+        throw ScriptError(lineNo, "screen size must be positive");
+    }
+    return size;
+}
+
 // Steps that change the simulated desktop.
 bool parseDesktopLine(Script& script, const std::vector<std::string>& words, int lineNo) {
     using K = ScriptStep::Kind;
@@ -225,6 +236,9 @@ bool parseDesktopLine(Script& script, const std::vector<std::string>& words, int
         }
         script.steps.push_back(
             {.kind = K::FullScreen, .line = lineNo, .code = words[1] == "on" ? 1u : 0u});
+    } else if (verb == "display") {
+        script.steps.push_back(
+            {.kind = K::Display, .line = lineNo, .screen = screenSize(words, lineNo)});
     } else {
         return false;
     }
@@ -240,15 +254,10 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
     using K = ScriptStep::Kind;
     auto& steps = script.steps;
     if (verb == "screen") {
-        expectWords(words, 3, 3, lineNo);
         if (!steps.empty()) {
             throw ScriptError(lineNo, "'screen' must come before every other step");
         }
-        script.screen = {static_cast<LONG>(parseNumber(words[1], lineNo)),
-                         static_cast<LONG>(parseNumber(words[2], lineNo))};
-        if (script.screen.cx <= 0 || script.screen.cy <= 0) {
-            throw ScriptError(lineNo, "screen size must be positive");
-        }
+        script.screen = screenSize(words, lineNo);
     } else if (verb == "wait" || verb == "waitpost") {
         expectWords(words, 2, 2, lineNo);
         long long ms = parseNumber(words[1], lineNo);

@@ -34,6 +34,7 @@ struct ScriptStep {
         AppBar,
         AppBarRemove,
         FullScreen,
+        Display,
         Cpu,
         Memory,
         Drive,
@@ -49,6 +50,7 @@ struct ScriptStep {
     UINT edge = 0;             // ABE_ code of a taskbar or dock
     LONG size = 0;             // its thickness
     int delta = 0;             // the wheel's turn, WHEEL_DELTA a notch
+    SIZE screen{};             // the screen's new size (display)
     std::uint64_t amount = 0;  // bytes of memory or clusters of a drive: available or free
     std::uint64_t total = 0;   // and in all
     std::uint64_t unit = 0;    // a drive's cluster size in bytes

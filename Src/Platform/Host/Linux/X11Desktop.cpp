@@ -54,11 +54,11 @@ std::optional<DockStrip> stripOfStruts(const std::vector<long>& s, LONG width, L
 
 }  // namespace
 
-X11Desktop::X11Desktop(X11Display& display, X11Windows& windows)
-    : display_(display), windows_(windows) {}
+X11Desktop::X11Desktop(X11Display& display, const X11Screens& screens, X11Windows& windows)
+    : display_(display), screens_(screens), windows_(windows) {}
 
 RECT X11Desktop::screenRect() {
-    return RECT{0, 0, display_.width(), display_.height()};
+    return screens_.toScreen(RECT{0, 0, display_.width(), display_.height()});
 }
 
 Taskbar X11Desktop::taskbar() {
@@ -86,11 +86,15 @@ void X11Desktop::release(HWND window) {
 }
 
 RECT X11Desktop::workArea() {
-    std::vector<DockStrip> strips = foreign_;
-    for (const auto& [owner, strip] : ours_) {
-        strips.push_back(strip);
+    RECT primary = screens_.metrics().primary;
+    std::vector<DockStrip> strips;
+    for (const DockStrip& strip : foreign_) {
+        if (rectsOverlap(strip.rect, primary)) strips.push_back(strip);
     }
-    return areaLeftBy(screenRect(), strips);
+    for (const auto& [owner, strip] : ours_) {
+        if (rectsOverlap(strip.rect, primary)) strips.push_back(strip);
+    }
+    return areaLeftBy(primary, strips);
 }
 
 std::vector<Window> X11Desktop::otherClients() {
@@ -106,15 +110,14 @@ std::vector<Window> X11Desktop::otherClients() {
 
 std::vector<DockStrip> X11Desktop::readStrips(const std::vector<Window>& clients) {
     const X11Atoms& a = display_.atoms();
-    RECT screen = screenRect();
     std::vector<DockStrip> strips;
     for (Window client : clients) {
         std::vector<long> struts = display_.property(client, a.netWmStrutPartial, XA_CARDINAL);
         if (struts.size() < 12) {
             struts = display_.property(client, a.netWmStrut, XA_CARDINAL);
         }
-        if (auto strip = stripOfStruts(struts, screen.right, screen.bottom)) {
-            strips.push_back(*strip);
+        if (auto strip = stripOfStruts(struts, display_.width(), display_.height())) {
+            strips.push_back({strip->edge, screens_.toScreen(strip->rect)});
         }
     }
     return strips;
@@ -130,6 +133,16 @@ bool X11Desktop::readFullScreen(const std::vector<Window>& clients) {
         }
     }
     return false;
+}
+
+bool X11Desktop::screenChanged() {
+    for (const auto& [owner, strip] : ours_) {
+        windows_.setStrut(owner, strip);
+    }
+    std::vector<DockStrip> strips = readStrips(otherClients());
+    if (sameStrips(strips, foreign_)) return false;
+    foreign_ = std::move(strips);
+    return true;
 }
 
 void X11Desktop::scan() {

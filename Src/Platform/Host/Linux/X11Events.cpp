@@ -1,6 +1,6 @@
 // X events become the layer's input here, in one switch: pointer and keys to the window under
 // the pointer or with the focus, exposures shown again from the host's copy, and changes of
-// the desktop told to the appbar manager.
+// the desktop and of the screen told to the appbar manager.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -11,14 +11,6 @@
 #include "X11Pointer.h"
 
 namespace vorn::host {
-
-namespace {
-
-POINT rootPoint(int x, int y) {
-    return POINT{x, y};
-}
-
-}  // namespace
 
 bool X11Host::focusIsOurs() {
     Window focused = None;
@@ -39,13 +31,30 @@ void X11Host::activeWindowChanged(InputSink& sink) {
     if (active != None && !windows_.ours(active)) sink.focus(nullptr, false);
 }
 
+void X11Host::randrChanged(XEvent& event, InputSink& sink) {
+    bool metricsChanged = screens_.screenChanged(event);
+    if (metricsChanged) windows_.screenMoved();
+    // Struts are measured from the edges of the whole X screen, which may change on its own
+    // (the monitor first, the screen's size in a second event).
+    bool stripsChanged = desktop_.screenChanged();
+    if (metricsChanged) {
+        screenChanged(sink);
+    } else if (stripsChanged) {
+        notifyDesktopChanged(DesktopChange::Strips);
+    }
+}
+
 void X11Host::dispatch(XEvent& event, InputSink& sink) {
+    if (screens_.isScreenChange(event)) {
+        randrChanged(event, sink);
+        return;
+    }
     switch (event.type) {
         case ButtonPress:
         case ButtonRelease: {
             const XButtonEvent& e = event.xbutton;
             if (!windows_.ours(e.window)) break;
-            POINT at = rootPoint(e.x_root, e.y_root);
+            POINT at = screens_.toScreen(e.x_root, e.y_root);
             if (std::optional<MouseButton> button = mouseButtonOf(e.button)) {
                 sink.mouse(event.type == ButtonPress ? MouseAction::Press : MouseAction::Release,
                            at, *button);
@@ -59,7 +68,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             if (windows_.ours(event.xmotion.window)) {
                 pointer_.over(event.xmotion.window);
                 sink.mouse(MouseAction::Move,
-                           rootPoint(event.xmotion.x_root, event.xmotion.y_root));
+                           screens_.toScreen(event.xmotion.x_root, event.xmotion.y_root));
             }
             break;
         case EnterNotify:
@@ -68,7 +77,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             if (windows_.ours(event.xcrossing.window)) {
                 if (event.type == EnterNotify) pointer_.over(event.xcrossing.window);
                 sink.mouse(MouseAction::Move,
-                           rootPoint(event.xcrossing.x_root, event.xcrossing.y_root));
+                           screens_.toScreen(event.xcrossing.x_root, event.xcrossing.y_root));
             }
             break;
         case KeyPress:

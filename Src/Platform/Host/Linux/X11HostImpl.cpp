@@ -14,8 +14,9 @@ namespace vorn::host {
 
 X11Host::X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& options)
     : display_(std::move(display)),
-      windows_(*display_),
-      desktop_(*display_, windows_),
+      screens_(*display_),
+      windows_(*display_, screens_),
+      desktop_(*display_, screens_, windows_),
       pointer_(*display_, windows_),
       clipboard_(*display_),
       recordSessionEnd_(options.recordSessionEnd) {

@@ -13,6 +13,7 @@
 #include "X11Display.h"
 #include "X11Host.h"
 #include "X11Pointer.h"
+#include "X11Screens.h"
 #include "X11Windows.h"
 
 namespace vorn::host {
@@ -23,7 +24,7 @@ public:
 
     std::string_view name() const override { return "x11"; }
     DWORD tickCount() override;
-    SIZE screenSize() override { return SIZE{display_->width(), display_->height()}; }
+    ScreenMetrics screenMetrics() override { return screens_.metrics(); }
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     // The clock is real: a frame takes its own time.
@@ -54,8 +55,12 @@ private:
     // Whether the X focus is now on one of our windows.
     bool focusIsOurs();
     void activeWindowChanged(InputSink& sink);
+    // RandR's change of the screen: the metrics, the desktop's strips and work area, then the
+    // windows and the appbars are told.
+    void randrChanged(XEvent& event, InputSink& sink);
 
     std::unique_ptr<X11Display> display_;
+    X11Screens screens_;
     X11Windows windows_;
     X11Desktop desktop_;
     X11Pointer pointer_;

@@ -48,7 +48,8 @@ bool isDialog(HWND owner, DWORD exStyle, std::string_view className) {
     return owner != nullptr || (exStyle & WS_EX_DLGMODALFRAME) != 0 || className == "#32770";
 }
 
-// The twelve values of _NET_WM_STRUT_PARTIAL for a strip, in root coordinates.
+// The twelve values of _NET_WM_STRUT_PARTIAL for a strip, in root coordinates. A strip left
+// beyond a screen that shrank, until its bar docks again, reserves nothing.
 std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int screenHeight) {
     const RECT& r = strip.rect;
     std::vector<long> v(12, 0);
@@ -59,7 +60,7 @@ std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int scre
             v[5] = r.bottom - 1;
             break;
         case ABE_RIGHT:
-            v[1] = screenWidth - r.left;
+            v[1] = std::max(screenWidth - r.left, 0);
             v[6] = r.top;
             v[7] = r.bottom - 1;
             break;
@@ -69,7 +70,7 @@ std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int scre
             v[9] = r.right - 1;
             break;
         case ABE_BOTTOM:
-            v[3] = screenHeight - r.top;
+            v[3] = std::max(screenHeight - r.top, 0);
             v[10] = r.left;
             v[11] = r.right - 1;
             break;
@@ -152,8 +153,9 @@ Window X11Windows::ensureWindow(TopLevel& top) {
     attributes.background_pixmap = None;  // the layer's pixels, not a server fill, first
     attributes.bit_gravity = NorthWestGravity;
     attributes.event_mask = kEventMask;
+    RECT root = screens_.toRoot(top.rect);
     top.xid = XCreateWindow(
-        d, display_.root(), top.rect.left, top.rect.top, static_cast<unsigned>(widthOf(top.rect)),
+        d, display_.root(), root.left, root.top, static_cast<unsigned>(widthOf(top.rect)),
         static_cast<unsigned>(heightOf(top.rect)), 0, display_.depth(), InputOutput,
         display_.visual(), CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     describe(top);
@@ -223,7 +225,8 @@ void X11Windows::writeStruts(const TopLevel& top) {
         XDeleteProperty(display_.get(), top.xid, a.netWmStrut);
         return;
     }
-    std::vector<long> partial = strutPartial(*top.strut, display_.width(), display_.height());
+    DockStrip strip{top.strut->edge, screens_.toRoot(top.strut->rect)};
+    std::vector<long> partial = strutPartial(strip, display_.width(), display_.height());
     display_.setProperty(top.xid, a.netWmStrutPartial, XA_CARDINAL, partial);
     display_.setProperty(top.xid, a.netWmStrut, XA_CARDINAL,
                          std::vector<long>(partial.begin(), partial.begin() + 4));
@@ -234,15 +237,16 @@ void X11Windows::placeOnScreen(TopLevel& top) {
     Display* d = display_.get();
     int w = widthOf(top.rect);
     int h = heightOf(top.rect);
+    RECT root = screens_.toRoot(top.rect);
     XSizeHints size{};
     size.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize | PWinGravity;
-    size.x = top.rect.left;
-    size.y = top.rect.top;
+    size.x = root.left;
+    size.y = root.top;
     size.width = size.min_width = size.max_width = w;
     size.height = size.min_height = size.max_height = h;
     size.win_gravity = StaticGravity;
     XSetWMNormalHints(d, top.xid, &size);
-    XMoveResizeWindow(d, top.xid, top.rect.left, top.rect.top, static_cast<unsigned>(w),
+    XMoveResizeWindow(d, top.xid, root.left, root.top, static_cast<unsigned>(w),
                       static_cast<unsigned>(h));
 }
 
@@ -306,6 +310,18 @@ void X11Windows::setStrut(HWND hwnd, const std::optional<DockStrip>& strip) {
         XWithdrawWindow(d, top->xid, DefaultScreen(d));
         describe(*top);
         XMapWindow(d, top->xid);
+    }
+    XFlush(display_.get());
+}
+
+void X11Windows::screenMoved() {
+    if (X11Display::lost()) {
+        return;
+    }
+    for (auto& top : windows_) {
+        if (top->xid != 0) {
+            placeOnScreen(*top);
+        }
     }
     XFlush(display_.get());
 }

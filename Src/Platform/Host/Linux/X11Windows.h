@@ -15,19 +15,23 @@
 #include "../Desktop.h"
 #include "../Host.h"
 #include "X11Display.h"
+#include "X11Screens.h"
 #include "X11Surface.h"
 
 namespace vorn::host {
 
 class X11Windows {
 public:
-    explicit X11Windows(X11Display& display) : display_(display) {}
+    X11Windows(X11Display& display, const X11Screens& screens)
+        : display_(display), screens_(screens) {}
 
     void changed(WindowChange change, const TopLevelWindow& window);
     void present(HWND hwnd, const PixelView& pixels, const RECT& dirty);
     void expose(Window xid, const RECT& area);
     // The strip an appbar holds, as struts on its X window; nothing to take them away.
     void setStrut(HWND hwnd, const std::optional<DockStrip>& strip);
+    // The primary monitor moved on the X screen: our windows keep their screen coordinates.
+    void screenMoved();
 
     // The layer's window behind an X window of ours, or nullptr.
     HWND handleOf(Window xid) const;
@@ -63,6 +67,7 @@ private:
     void destroy(HWND hwnd);
 
     X11Display& display_;
+    const X11Screens& screens_;
     std::vector<std::unique_ptr<TopLevel>> windows_;
 };
 
