@@ -1,7 +1,9 @@
 // The desktop's file services through GIO: its content type guesses and icons, the icon theme
-// from GSettings, default applications, and programs started without a shell.
+// from GSettings, the applications registered for a type, and programs started without a shell.
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "../../Api/Kernel.h"
@@ -37,8 +39,18 @@ gchar** childEnvironment() {
     return env;
 }
 
-bool isUri(const std::string& target) {
-    return !target.empty() && target.front() != '/' && target.find(':') != std::string::npos;
+// The file of an application that a desktop entry describes; "" for any other kind.
+std::string entryFileOf(GAppInfo* app) {
+    if (app == nullptr || !G_IS_DESKTOP_APP_INFO(app)) return "";
+    const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
+    return file != nullptr ? file : "";
+}
+
+void addEntryOf(std::vector<std::string>& entries, GAppInfo* app) {
+    std::string file = entryFileOf(app);
+    if (!file.empty() && std::find(entries.begin(), entries.end(), file) == entries.end()) {
+        entries.push_back(file);
+    }
 }
 
 class GioDesktopShell : public DesktopShell {
@@ -89,6 +101,22 @@ public:
         return theme.empty() ? shell::settingsIconTheme() : theme;
     }
 
+    std::vector<std::string> applicationsFor(const std::string& type) override {
+        gchar* gioType = g_content_type_from_mime_type(type.c_str());
+        const gchar* asked = gioType ? gioType : type.c_str();
+        std::vector<std::string> entries;
+        GAppInfo* chosen = g_app_info_get_default_for_type(asked, FALSE);
+        addEntryOf(entries, chosen);
+        if (chosen != nullptr) g_object_unref(chosen);
+        GList* all = g_app_info_get_all_for_type(asked);
+        for (GList* app = all; app != nullptr; app = app->next) {
+            addEntryOf(entries, G_APP_INFO(app->data));
+        }
+        g_list_free_full(all, g_object_unref);
+        g_free(gioType);
+        return entries;
+    }
+
     LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override {
         std::vector<gchar*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<gchar*>(arg.c_str()));
@@ -96,10 +124,10 @@ public:
         GPid pid = 0;
         GError* error = nullptr;
         gchar** env = childEnvironment();
-        // Without DO_NOT_REAP_CHILD GLib reaps the program itself: we never wait for it.
-        gboolean started =
-            g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(), env,
-                          G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid, &error);
+        // The program is an absolute path: nothing is searched for. Without DO_NOT_REAP_CHILD
+        // GLib reaps the program itself: we never wait for it.
+        gboolean started = g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(),
+                                         env, G_SPAWN_DEFAULT, nullptr, nullptr, &pid, &error);
         g_strfreev(env);
         if (!started) {
             DWORD code = errorFromSpawn(error);
@@ -107,43 +135,6 @@ public:
             return {.error = code};
         }
         return {.error = ERROR_SUCCESS, .argv = argv, .pid = static_cast<int>(pid)};
-    }
-
-    LaunchOutcome open(const std::string& target, const std::string& type) override {
-        std::string uri = target;
-        if (!isUri(target)) {
-            gchar* fileUri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
-            if (fileUri == nullptr) return {.error = ERROR_INVALID_NAME};
-            uri = fileUri;
-            g_free(fileUri);
-        }
-        const std::string schemePrefix = "x-scheme-handler/";
-        GAppInfo* app =
-            type.compare(0, schemePrefix.size(), schemePrefix) == 0
-                ? g_app_info_get_default_for_uri_scheme(type.substr(schemePrefix.size()).c_str())
-                : nullptr;
-        if (app == nullptr) {
-            gchar* gioType = g_content_type_from_mime_type(type.c_str());
-            app = g_app_info_get_default_for_type(gioType ? gioType : type.c_str(), FALSE);
-            g_free(gioType);
-        }
-        if (app == nullptr) return {.error = ERROR_NO_ASSOCIATION};
-        GList uris{const_cast<gchar*>(uri.c_str()), nullptr, nullptr};
-        GError* error = nullptr;
-        GAppLaunchContext* context = g_app_launch_context_new();
-        for (const char* name : kRunSettings) g_app_launch_context_unsetenv(context, name);
-        gboolean launched = g_app_info_launch_uris(app, &uris, context, &error);
-        g_object_unref(context);
-        LaunchOutcome outcome;
-        if (launched) {
-            const char* executable = g_app_info_get_executable(app);
-            outcome.argv = {executable ? executable : "", uri};
-        } else {
-            outcome.error = ERROR_GEN_FAILURE;
-            g_error_free(error);
-        }
-        g_object_unref(app);
-        return outcome;
     }
 };
 
