@@ -91,9 +91,9 @@ struct LaunchOutcome {
     int pid = 0;                    // 0 when nothing was started (headless) or it is not known
 };
 
-// The desktop's file services: content types, the icon theme, the applications for a type and
-// starting programs. The layer decides what a file is and how to start it; this is what only
-// the desktop knows.
+// The desktop's file services: content types and the icon theme for icons, and starting
+// programs. The layer decides what a file is and how to start it, by the same rules on every
+// host; this is what only the desktop knows.
 class DesktopShell {
 public:
     virtual ~DesktopShell() = default;
@@ -103,9 +103,6 @@ public:
     virtual std::vector<std::string> contentTypeIcons(const std::string& type) = 0;
     // The user's icon theme; "" when none is chosen.
     virtual std::string iconTheme() = 0;
-    // The desktop entries (their paths) of the applications that open a content type, the
-    // user's choice first.
-    virtual std::vector<std::string> applicationsFor(const std::string& contentType) = 0;
     // Starts argv as it stands, its program an absolute path, never through a shell, in folder
     // ("" for ours). The layer has found every reason it could fail; a failure here is one that
     // came about since.

@@ -9,6 +9,7 @@
 #include "../Api/Kernel.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
+#include "MimeDatabase.h"
 #include "ProgramCheck.h"
 #include "XdgDirs.h"
 
@@ -50,9 +51,8 @@ bool endsWith(const std::string& text, const char* suffix) {
 }
 
 // The first application for the content type that can start, with the target as its file.
-void planOpen(LaunchPlan& plan, const std::string& target, const std::string& contentType,
-              host::DesktopShell& shell) {
-    for (const std::string& path : shell.applicationsFor(contentType)) {
+void planOpen(LaunchPlan& plan, const std::string& target, const std::string& contentType) {
+    for (const std::string& path : applicationsFor(contentType)) {
         std::optional<DesktopEntry> entry = loadDesktopEntry(path);
         if (!entry || entry->type != "Application") continue;
         DWORD error = ERROR_SUCCESS;
@@ -66,14 +66,12 @@ void planOpen(LaunchPlan& plan, const std::string& target, const std::string& co
     plan.error = ERROR_NO_ASSOCIATION;
 }
 
-void planEntry(LaunchPlan& plan, const std::string& path, const std::vector<std::string>& files,
-               host::DesktopShell& shell) {
+void planEntry(LaunchPlan& plan, const std::string& path, const std::vector<std::string>& files) {
     std::optional<DesktopEntry> entry = loadDesktopEntry(path);
     if (entry && entry->type == "Link" && !entry->url.empty()) {
         std::string scheme = uriScheme(entry->url);
         planOpen(plan, entry->url,
-                 scheme.empty() ? shell.contentType(entry->url) : "x-scheme-handler/" + scheme,
-                 shell);
+                 scheme.empty() ? guessContentType(entry->url) : "x-scheme-handler/" + scheme);
         return;
     }
     if (!entry || entry->type != "Application") {
@@ -131,8 +129,8 @@ std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string&
     return *argv;
 }
 
-LaunchPlan planLaunch(const std::string& file, const std::string& params, const std::string& folder,
-                      host::DesktopShell& shell) {
+LaunchPlan planLaunch(const std::string& file, const std::string& params,
+                      const std::string& folder) {
     LaunchPlan plan{.subject = file};
     if (!folder.empty()) {
         std::optional<std::string> linuxFolder = kernel::toLinuxPath(folder);
@@ -152,7 +150,7 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params, const 
         extra = std::move(*split);
     }
     if (std::string scheme = uriScheme(file); !scheme.empty()) {
-        planOpen(plan, file, "x-scheme-handler/" + scheme, shell);
+        planOpen(plan, file, "x-scheme-handler/" + scheme);
         if (plan.error == ERROR_SUCCESS) checkStart(plan);
         return plan;
     }
@@ -177,16 +175,16 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params, const 
     }
     path = absolute(path);
     if (S_ISDIR(st.st_mode)) {
-        planOpen(plan, path, "inode/directory", shell);
+        planOpen(plan, path, "inode/directory");
     } else if (endsWith(path, ".desktop")) {
-        planEntry(plan, path, extra, shell);
+        planEntry(plan, path, extra);
     } else if (access(path.c_str(), X_OK) == 0) {
         plan.argv.push_back(path);
         plan.argv.insert(plan.argv.end(), extra.begin(), extra.end());
     } else if (access(path.c_str(), R_OK) != 0) {
         plan.error = ERROR_ACCESS_DENIED;
     } else {
-        planOpen(plan, path, shell.contentType(path), shell);
+        planOpen(plan, path, guessContentType(path));
     }
     if (plan.error == ERROR_SUCCESS) checkStart(plan);
     return plan;

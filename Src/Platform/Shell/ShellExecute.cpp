@@ -108,7 +108,7 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     }
     vorn::host::DesktopShell& shell = vorn::host::current().shell();
     vorn::shell::LaunchPlan plan =
-        vorn::shell::planLaunch(file, params, info->lpDirectory ? info->lpDirectory : "", shell);
+        vorn::shell::planLaunch(file, params, info->lpDirectory ? info->lpDirectory : "");
     if (plan.error != ERROR_SUCCESS) return fail(*info, file, params, plan.subject, plan.error);
     vorn::host::LaunchOutcome outcome = shell.start(plan.argv, plan.folder);
     if (outcome.error != ERROR_SUCCESS) return fail(*info, file, params, file, outcome.error);

@@ -18,10 +18,6 @@ std::string HeadlessShell::iconTheme() {
     return shell::settingsIconTheme();
 }
 
-std::vector<std::string> HeadlessShell::applicationsFor(const std::string& contentType) {
-    return shell::applicationsFor(contentType);
-}
-
 LaunchOutcome HeadlessShell::start(const std::vector<std::string>& argv, const std::string&) {
     return {.error = ERROR_SUCCESS, .argv = argv};
 }

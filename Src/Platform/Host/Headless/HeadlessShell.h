@@ -11,7 +11,6 @@ public:
     std::string contentType(const std::string& path) override;
     std::vector<std::string> contentTypeIcons(const std::string& type) override;
     std::string iconTheme() override;
-    std::vector<std::string> applicationsFor(const std::string& contentType) override;
     // Succeeds with argv as it is: the layer has checked that it can start.
     LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override;
 };

@@ -1,9 +1,7 @@
 // The desktop's file services through GIO: its content type guesses and icons, the icon theme
-// from GSettings, the applications registered for a type, and programs started without a shell.
-#include <gio/gdesktopappinfo.h>
+// from GSettings, and programs started without a shell.
 #include <gio/gio.h>
 
-#include <algorithm>
 #include <fstream>
 
 #include "../../Api/Kernel.h"
@@ -37,20 +35,6 @@ gchar** childEnvironment() {
     gchar** env = g_get_environ();
     for (const char* name : kRunSettings) env = g_environ_unsetenv(env, name);
     return env;
-}
-
-// The file of an application that a desktop entry describes; "" for any other kind.
-std::string entryFileOf(GAppInfo* app) {
-    if (app == nullptr || !G_IS_DESKTOP_APP_INFO(app)) return "";
-    const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
-    return file != nullptr ? file : "";
-}
-
-void addEntryOf(std::vector<std::string>& entries, GAppInfo* app) {
-    std::string file = entryFileOf(app);
-    if (!file.empty() && std::find(entries.begin(), entries.end(), file) == entries.end()) {
-        entries.push_back(file);
-    }
 }
 
 class GioDesktopShell : public DesktopShell {
@@ -99,22 +83,6 @@ public:
         }
         if (schema != nullptr) g_settings_schema_unref(schema);
         return theme.empty() ? shell::settingsIconTheme() : theme;
-    }
-
-    std::vector<std::string> applicationsFor(const std::string& type) override {
-        gchar* gioType = g_content_type_from_mime_type(type.c_str());
-        const gchar* asked = gioType ? gioType : type.c_str();
-        std::vector<std::string> entries;
-        GAppInfo* chosen = g_app_info_get_default_for_type(asked, FALSE);
-        addEntryOf(entries, chosen);
-        if (chosen != nullptr) g_object_unref(chosen);
-        GList* all = g_app_info_get_all_for_type(asked);
-        for (GList* app = all; app != nullptr; app = app->next) {
-            addEntryOf(entries, G_APP_INFO(app->data));
-        }
-        g_list_free_full(all, g_object_unref);
-        g_free(gioType);
-        return entries;
     }
 
     LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override {
