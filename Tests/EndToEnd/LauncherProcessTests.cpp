@@ -1,5 +1,6 @@
 // The launcher as a process on the headless host: its transcript, its exit code, the single
 // instance across processes.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -236,6 +237,42 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
         << effects[3];
     EXPECT_NE(effects[3].find("\"argv\":[" + vorn::host::jsonQuote(program)), std::string::npos)
         << effects[3];
+}
+
+// What the desktop would refuse to start fails headless too, with the desktop's error and the
+// shell's box, and nothing is said to have started.
+TEST_F(LauncherProcessTest, ALaunchTheDesktopWouldRefuseFailsHeadlessToo) {
+    vorn::test::ShellDesktop desktop(dir.path() / "desktop");
+    std::string program = desktop.program(dir.path() / "bin" / "viewer");
+    std::filesystem::path apps = dir.path() / "apps";
+    desktop.write(apps / "pathless.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Pathless\nExec=" + program +
+                      "\nPath=" + (dir.path() / "gone").string() + "\n");
+    std::string orphan = desktop.write(apps / "orphan", "#!/no/such/interpreter\n");
+    chmod(orphan.c_str(), 0755);
+    DataFile file;
+    file.categories.push_back(Category{.name = "Office", .folder = apps.string() + "/"});
+    file.categories[0].buttons = {{.name = "pathless", .suffix = ".desktop"}, {.name = "orphan"}};
+    file.write(dir.path() / "VORNData.Cfg");
+
+    auto result =
+        launch("clickwin BttnBoxWin1 0x100\nkey Return\nclickwin BttnBoxWin1 0x101\nkey Return\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> launches;
+    std::vector<std::string> boxes;
+    for (const std::string& line : transcript()) {
+        if (line.find("\"ev\":\"shellexecute\"") != std::string::npos) launches.push_back(line);
+        if (line.find("\"ev\":\"messagebox\"") != std::string::npos) boxes.push_back(line);
+    }
+    ASSERT_EQ(launches.size(), 2u) << ::testing::PrintToString(launches);
+    EXPECT_NE(launches[0].find("\"result\":3}"), std::string::npos) << launches[0];
+    EXPECT_NE(launches[1].find("\"result\":2}"), std::string::npos) << launches[1];
+    for (const std::string& line : launches) {
+        EXPECT_EQ(line.find("\"argv\""), std::string::npos) << line;
+    }
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find((dir.path() / "gone").string()), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("/no/such/interpreter"), std::string::npos) << boxes[1];
 }
 
 TEST_F(LauncherProcessTest, ExitThroughTheShutdownDialogRemovesTheAppbarThenTheWindow) {

@@ -18,6 +18,7 @@
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "Process.h"
+#include "ShellTestDesktop.h"
 #include "Transcript.h"
 
 namespace {
@@ -516,6 +517,47 @@ TEST_F(X11Session, ClickingAnApplicationStartsItsProgram) {
         << "the program never ran";
     EXPECT_TRUE(
         transcriptHas("\"ev\":\"shellexecute\",\"file\":\"" + (apps / "record.desktop").string()));
+}
+
+// A document opens with the application the desktop names for its type; the transcript records
+// the argv that ran, as the program itself saw it.
+TEST_F(X11Session, ADocumentOpensWithItsApplicationAndTheTranscriptHasTheArgvThatRan) {
+    if (!installed(kXdotool)) GTEST_SKIP() << kXdotool << " is not installed";
+    vorn::test::ShellDesktop desktop(dir.path() / "desktop");
+    std::filesystem::path marker = dir.path() / "argv";
+    std::filesystem::path program = dir.path() / "bin" / "viewer";
+    desktop.write(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + marker.string() +
+                               ".part' && mv '" + marker.string() + ".part' '" + marker.string() +
+                               "'\n");
+    chmod(program.c_str(), 0755);
+    desktop.globs("50:text/x-vornnote:*.vnote\n");
+    desktop.write(desktop.share() / "applications/vorn-viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + program.string() +
+                      " %f\nMimeType=text/x-vornnote;\n");
+    std::filesystem::path apps = dir.path() / "apps";
+    std::string document = desktop.write(apps / "list.vnote", "milk\n");
+
+    DataFile file;
+    file.categories.push_back(Category{.name = "Notes", .folder = apps.string() + "/"});
+    file.categories[0].buttons = {{.name = "list", .suffix = ".vnote"}};
+    file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
+    startLauncher(file);
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
+    std::string bar = toolbarWindow();
+    int left = geometryField(bar, "Absolute upper-left X");
+    int width = geometryField(bar, "Width");
+    int height = geometryField(bar, "Height");
+    xdotool({"mousemove", std::to_string(left + width * 5 / 8), std::to_string(height / 2), "click",
+             "1"});
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); }))
+        << "the viewer never ran: " << ::testing::PrintToString(transcript());
+    std::ifstream in(marker);
+    std::vector<std::string> ran;
+    for (std::string line; std::getline(in, line);) ran.push_back(line);
+    EXPECT_EQ(ran, (std::vector<std::string>{program.string(), document}));
+    std::string argv = "\"argv\":[" + vorn::host::jsonQuote(program.string()) + "," +
+                       vorn::host::jsonQuote(document) + "]";
+    EXPECT_TRUE(transcriptHas(argv)) << ::testing::PrintToString(transcript());
 }
 
 TEST_F(X11Session, AnAutohidingToolbarSlidesAwayAndComesBackFromItsStrip) {

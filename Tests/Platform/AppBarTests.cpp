@@ -300,8 +300,16 @@ TEST(AppBarTest, TheTaskbarsStateAndPlace) {
         EXPECT_TRUE(pos.lParam);
         EXPECT_EQ(pos.uEdge, c.edge);
         EXPECT_EQ(sides(pos.rc), c.rect);
+        // The two answers agree: an autohiding taskbar holds its edge's autohide place.
+        auto holder =
+            reinterpret_cast<HWND>(Desk::ask(ABM_GETAUTOHIDEBAR, hwnd, ABE_BOTTOM).lParam);
+        EXPECT_EQ(holder == nullptr, c.bottomAutoHideFree);
+        EXPECT_FALSE(IsWindow(holder)) << "the taskbar is no window of ours";
         EXPECT_EQ(Desk::ask(ABM_SETAUTOHIDEBAR, hwnd, ABE_BOTTOM, {}, TRUE).lParam != 0,
                   c.bottomAutoHideFree);
+        EXPECT_EQ(Desk::ask(ABM_SETAUTOHIDEBAR, hwnd, ABE_BOTTOM, {}, FALSE).lParam != 0,
+                  c.bottomAutoHideFree)
+            << "a bar gives back only the place it holds";
     }
 }
 

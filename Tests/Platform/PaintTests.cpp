@@ -312,6 +312,41 @@ TEST_F(PaintTest, ShowingInvalidatesAndHidingAChildUncoversItsParent) {
     EXPECT_EQ(painted(), (std::vector<HWND>{parent}));
 }
 
+// A border dragged across a box of buttons, as the toolbar's frame borders are: where it was,
+// the parent, the box and the button inside the box paint themselves again.
+TEST_F(PaintTest, AMovedChildLeavesNothingOnTheWindowsItUncovers) {
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    g_painting = Painting::Default;
+    registerClass("ParentRed", CreateSolidBrush(kRed));
+    registerClass("BoxGreen", CreateSolidBrush(kGreen));
+    registerClass("ButtonBlue", CreateSolidBrush(kBlue));
+    registerClass("BorderBlack", static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    HWND parent = window(WS_VISIBLE | WS_CLIPCHILDREN, nullptr, RECT{0, 0, 200, 100}, "ParentRed");
+    HWND box = window(WS_VISIBLE | WS_CLIPCHILDREN, parent, RECT{10, 10, 110, 90}, "BoxGreen");
+    window(WS_VISIBLE, box, RECT{10, 10, 60, 60}, "ButtonBlue");
+    HWND border = window(WS_VISIBLE, parent, RECT{30, 0, 32, 100}, "BorderBlack");
+    session.pump();
+    ASSERT_EQ(vorn::test::pixelAt(parent, 31, 40), kBlack) << "the border lies over the button";
+
+    struct Probe {
+        const char* what;
+        POINT at;  // in the parent
+        COLORREF expected;
+    };
+    const Probe probes[] = {
+        {"the parent", {31, 5}, kRed},
+        {"the box", {31, 85}, kGreen},
+        {"the button in the box", {31, 40}, kBlue},
+        {"the border where it went", {151, 40}, kBlack},
+    };
+    MoveWindow(border, 150, 0, 2, 100, TRUE);
+    session.pump();
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(vorn::test::pixelAt(parent, p.at.x, p.at.y), p.expected);
+    }
+}
+
 TEST_F(PaintTest, DeviceContextsOnWindowsDrawAtOnceAndAreReleasedOnce) {
     HWND parent = window();
     HWND child = window(WS_VISIBLE, parent, RECT{20, 20, 40, 40});

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Host/Host.h"
+#include "Platform/Shell/XdgDirs.h"
 #include "Platform/Win32.h"
 #include "ShellTestDesktop.h"
 
@@ -111,6 +113,83 @@ TEST_F(ShellExecuteTest, ExecutableStartsDirectlyWithItsParameters) {
     EXPECT_EQ(record.str("file"), "tool");
     EXPECT_EQ(record.str("params"), "-a \"b c\"");
     EXPECT_EQ(record.texts("argv"), (Argv{tool, "-a", "b c"}));
+}
+
+// What the system itself refuses to start is found before anything starts, so that a headless
+// run fails what the desktop fails, with the error the desktop's own start gives.
+TEST_F(ShellExecuteTest, WhatTheSystemCannotStartFailsBeforeTheStart) {
+    std::filesystem::create_directories(dir.path() / "bin");
+    std::string tool = desktop.program(dir.path() / "bin/tool");
+    std::string notRunnable = desktop.write(dir.path() / "bin/not-runnable", "#!/bin/sh\n");
+    auto script = [&](const std::string& name, const std::string& text) {
+        std::string path = desktop.write(dir.path() / "bin" / name, text);
+        chmod(path.c_str(), 0755);
+        return path;
+    };
+    std::string orphan = script("orphan", "#!/no/such/interpreter\necho hi\n");
+    std::string spaced = script("spaced", "#!  /no/such/perl -w\n");
+    std::string stuck = script("stuck", "#!" + notRunnable + "\n");
+    std::string plain = script("plain", "echo no interpreter named\n");
+    std::string gone = (dir.path() / "gone").string();
+    std::string binary = vorn::shell::findProgram("true");
+    ASSERT_FALSE(binary.empty());
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string directory;
+        DWORD error;
+        std::string named;  // what the shell's box names
+    };
+    const Case cases[] = {
+        {"EntryInAMissingFolder",
+         entry("pathless.desktop", "Exec=" + tool + "\nPath=" + gone + "\n"), "",
+         ERROR_PATH_NOT_FOUND, gone},
+        {"EntryInItsFolder",
+         entry("pathed.desktop", "Exec=" + tool + "\nPath=" + dir.path().string() + "\n"), "",
+         ERROR_SUCCESS, ""},
+        {"ProgramInAMissingFolder", tool, gone, ERROR_PATH_NOT_FOUND, gone},
+        {"ScriptWithoutItsInterpreter", orphan, "", ERROR_FILE_NOT_FOUND, "/no/such/interpreter"},
+        {"InterpreterAfterBlanks", spaced, "", ERROR_FILE_NOT_FOUND, "/no/such/perl"},
+        {"InterpreterThatCannotRun", stuck, "", ERROR_ACCESS_DENIED, notRunnable},
+        {"NeitherBinaryNorScript", plain, "", 193, plain},
+        {"EntryRunningAnOrphanScript", entry("orphan.desktop", "Exec=" + orphan + " %f\n"), "",
+         ERROR_FILE_NOT_FOUND, "/no/such/interpreter"},
+        {"Binary", binary, "", ERROR_SUCCESS, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t boxes = session.messageBoxes().size();
+        SHELLEXECUTEINFOA info{.cbSize = sizeof info,
+                               .lpFile = c.file.c_str(),
+                               .lpDirectory = c.directory.empty() ? nullptr : c.directory.c_str(),
+                               .nShow = SW_SHOWNORMAL};
+        BOOL started = ShellExecuteExA(&info);
+        EXPECT_EQ(started != FALSE, c.error == ERROR_SUCCESS);
+        vorn::host::Event record = lastRecord();
+        if (c.error == ERROR_SUCCESS) {
+            EXPECT_FALSE(record.texts("argv").empty());
+            continue;
+        }
+        EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_EQ(record.num("result"), c.error);
+        EXPECT_EQ(record.find("argv"), nullptr);
+        auto shown = session.messageBoxes();
+        EXPECT_EQ(shown.size(), boxes + 1);
+        if (shown.size() == boxes) continue;
+        EXPECT_NE(shown.back().str("text").find("'" + c.named + "'"), std::string::npos)
+            << shown.back().str("text");
+    }
+}
+
+// The desktop's own start, given the same programs as they stand, fails with those errors.
+TEST_F(ShellExecuteTest, TheDesktopsStartFailsAsThePlanSays) {
+    std::string tool = desktop.program(dir.path() / "bin/tool");
+    std::string orphan = desktop.write(dir.path() / "bin/orphan", "#!/no/such/interpreter\n");
+    chmod(orphan.c_str(), 0755);
+    vorn::host::DesktopShell& real = vorn::host::gioDesktopShell();
+    EXPECT_EQ(real.start({tool}, (dir.path() / "gone").string()).error,
+              static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(real.start({orphan}, "").error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(ShellExecuteTest, DocumentOpensWithTheApplicationForItsType) {

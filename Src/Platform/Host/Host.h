@@ -92,12 +92,13 @@ public:
 // What starting a file came to: ERROR_SUCCESS and what was started, or a Win32 error code.
 struct LaunchOutcome {
     DWORD error = 0;
-    std::vector<std::string> argv;  // as far as the host knows it
+    std::vector<std::string> argv;  // what was started
     int pid = 0;                    // 0 when nothing was started (headless) or it is not known
 };
 
-// The desktop's file services: content types, the icon theme and starting programs. The layer
-// decides what a file is and how to start it; this is what only the desktop knows.
+// The desktop's file services: content types and the icon theme for icons, and starting
+// programs. The layer decides what a file is and how to start it, by the same rules on every
+// host; this is what only the desktop knows.
 class DesktopShell {
 public:
     virtual ~DesktopShell() = default;
@@ -107,11 +108,11 @@ public:
     virtual std::vector<std::string> contentTypeIcons(const std::string& type) = 0;
     // The user's icon theme; "" when none is chosen.
     virtual std::string iconTheme() = 0;
-    // Starts argv (never through a shell) in folder ("" for ours).
+    // Starts argv as it stands, its program an absolute path, never through a shell, in folder
+    // ("" for ours). The layer has found every reason it could fail; a failure here is one that
+    // came about since.
     virtual LaunchOutcome start(const std::vector<std::string>& argv,
                                 const std::string& folder) = 0;
-    // Opens an absolute path or a URI with the default application for its content type.
-    virtual LaunchOutcome open(const std::string& target, const std::string& contentType) = 0;
 };
 
 // The desktop's own services through GIO, for a host on a real desktop.

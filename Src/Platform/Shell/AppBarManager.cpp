@@ -7,6 +7,7 @@
 #include "../Api/User.h"
 #include "../Host/DockGeometry.h"
 #include "../Host/Host.h"
+#include "../User/ForeignWindows.h"
 #include "AppBar.h"
 
 namespace vorn::shell {
@@ -159,30 +160,32 @@ std::optional<RECT> AppBarManager::setPos(HWND window, UINT edge, const RECT& pr
 }
 
 HWND AppBarManager::autoHideBar(UINT edge) {
-    return edge < std::size(autoHide_) ? autoHide_[edge] : nullptr;
+    if (edge >= std::size(autoHide_)) return nullptr;
+    if (autoHide_[edge] != nullptr) return autoHide_[edge];
+    // An autohiding taskbar is its edge's autohide bar, for the asking and for the taking.
+    host::Taskbar taskbar = host::current().desktop().taskbar();
+    return taskbar.autoHide && taskbar.strip.edge == edge ? user::taskbarWindow() : nullptr;
 }
 
 bool AppBarManager::setAutoHideBar(HWND window, UINT edge, bool on) {
     if (edge >= std::size(autoHide_)) {
         return false;
     }
-    HWND& holder = autoHide_[edge];
+    HWND holder = autoHideBar(edge);
     if (!on) {
         if (holder != window) {
             return false;
         }
-        holder = nullptr;
+        autoHide_[edge] = nullptr;
         return true;
     }
     if (holder == window) {
         return true;
     }
-    // The taskbar holds its edge while it autohides; it has no window here to hand out.
-    host::Taskbar taskbar = host::current().desktop().taskbar();
-    if (holder != nullptr || (taskbar.autoHide && taskbar.strip.edge == edge)) {
+    if (holder != nullptr) {
         return false;
     }
-    holder = window;
+    autoHide_[edge] = window;
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "../Api/Kernel.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
+#include "MimeDatabase.h"
+#include "ProgramCheck.h"
 #include "XdgDirs.h"
 
 namespace vorn::shell {
@@ -48,22 +50,50 @@ bool endsWith(const std::string& text, const char* suffix) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-void planEntry(LaunchPlan& plan, const std::string& path, const std::vector<std::string>& files,
-               host::DesktopShell& shell) {
+// The first application for the content type that can start, with the target as its file.
+void planOpen(LaunchPlan& plan, const std::string& target, const std::string& contentType) {
+    for (const std::string& path : applicationsFor(contentType)) {
+        std::optional<DesktopEntry> entry = loadDesktopEntry(path);
+        if (!entry || entry->type != "Application") continue;
+        DWORD error = ERROR_SUCCESS;
+        std::string missing;
+        std::vector<std::string> argv = entryArgv(*entry, path, {target}, error, missing);
+        if (error != ERROR_SUCCESS || checkProgram(argv.front()).error != ERROR_SUCCESS) continue;
+        plan.argv = std::move(argv);
+        if (plan.folder.empty()) plan.folder = entry->path;
+        return;
+    }
+    plan.error = ERROR_NO_ASSOCIATION;
+}
+
+void planEntry(LaunchPlan& plan, const std::string& path, const std::vector<std::string>& files) {
     std::optional<DesktopEntry> entry = loadDesktopEntry(path);
     if (entry && entry->type == "Link" && !entry->url.empty()) {
         std::string scheme = uriScheme(entry->url);
-        plan.target = entry->url;
-        plan.contentType =
-            scheme.empty() ? shell.contentType(entry->url) : "x-scheme-handler/" + scheme;
+        planOpen(plan, entry->url,
+                 scheme.empty() ? guessContentType(entry->url) : "x-scheme-handler/" + scheme);
         return;
     }
     if (!entry || entry->type != "Application") {
         plan.error = kBadExeFormat;
         return;
     }
-    if (plan.folder.empty() && !entry->path.empty()) plan.folder = entry->path;
+    if (plan.folder.empty()) plan.folder = entry->path;
     plan.argv = entryArgv(*entry, path, files, plan.error, plan.subject);
+}
+
+// What the system itself would refuse when starting the plan: a folder that is not there, a
+// program it cannot run.
+void checkStart(LaunchPlan& plan) {
+    for (const ProgramProblem& problem :
+         {checkFolder(plan.folder), checkProgram(plan.argv.front())}) {
+        if (problem.error != ERROR_SUCCESS) {
+            plan.error = problem.error;
+            plan.subject = problem.subject;
+            plan.argv.clear();
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -85,6 +115,8 @@ std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string&
             return {};
         }
     }
+    // The program that will run, as it will be recorded: nothing searches the path again.
+    argv->front() = absolute(findProgram(argv->front()));
     if (entry.terminal) {
         std::string terminal = findProgram(kTerminal);
         if (terminal.empty()) {
@@ -92,13 +124,13 @@ std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string&
             missing = kTerminal;
             return {};
         }
-        argv->insert(argv->begin(), {terminal, "-e"});
+        argv->insert(argv->begin(), {absolute(terminal), "-e"});
     }
     return *argv;
 }
 
-LaunchPlan planLaunch(const std::string& file, const std::string& params, const std::string& folder,
-                      host::DesktopShell& shell) {
+LaunchPlan planLaunch(const std::string& file, const std::string& params,
+                      const std::string& folder) {
     LaunchPlan plan{.subject = file};
     if (!folder.empty()) {
         std::optional<std::string> linuxFolder = kernel::toLinuxPath(folder);
@@ -118,8 +150,8 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params, const 
         extra = std::move(*split);
     }
     if (std::string scheme = uriScheme(file); !scheme.empty()) {
-        plan.target = file;
-        plan.contentType = "x-scheme-handler/" + scheme;
+        planOpen(plan, file, "x-scheme-handler/" + scheme);
+        if (plan.error == ERROR_SUCCESS) checkStart(plan);
         return plan;
     }
     std::optional<std::string> mapped = kernel::toLinuxPath(file);
@@ -143,19 +175,18 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params, const 
     }
     path = absolute(path);
     if (S_ISDIR(st.st_mode)) {
-        plan.target = path;
-        plan.contentType = "inode/directory";
+        planOpen(plan, path, "inode/directory");
     } else if (endsWith(path, ".desktop")) {
-        planEntry(plan, path, extra, shell);
+        planEntry(plan, path, extra);
     } else if (access(path.c_str(), X_OK) == 0) {
         plan.argv.push_back(path);
         plan.argv.insert(plan.argv.end(), extra.begin(), extra.end());
     } else if (access(path.c_str(), R_OK) != 0) {
         plan.error = ERROR_ACCESS_DENIED;
     } else {
-        plan.target = path;
-        plan.contentType = shell.contentType(path);
+        planOpen(plan, path, guessContentType(path));
     }
+    if (plan.error == ERROR_SUCCESS) checkStart(plan);
     return plan;
 }
 

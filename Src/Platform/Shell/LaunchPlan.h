@@ -1,13 +1,13 @@
-// What starting a file means on a Linux desktop, decided before anything is started: a desktop
-// entry runs its Exec line, an executable runs itself, anything else (a document, a folder, a
-// URL) goes to the default application of its content type.
+// What starting a file means on a Linux desktop, decided before anything is started and by the
+// same rules on every host: a desktop entry runs its Exec line, an executable runs itself,
+// anything else (a document, a folder, a URL) goes to the first application for its content type
+// that can start, as the XDG folders' MIME database and applications name them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "../Api/Types.h"
-#include "../Host/Host.h"
 #include "DesktopEntry.h"
 
 namespace vorn::shell {
@@ -15,18 +15,18 @@ namespace vorn::shell {
 struct LaunchPlan {
     DWORD error = 0;                // ERROR_SUCCESS, or why it cannot start
     std::string subject;            // what a failure names: the file, or the program it needs
-    std::vector<std::string> argv;  // to start; empty when a default application opens target
-    std::string target;             // an absolute path or a URI
-    std::string contentType;
-    std::string folder;  // to start in; "" for ours
+    std::vector<std::string> argv;  // to start: the program, an absolute path, and its arguments
+    std::string folder;             // to start in; "" for ours
 };
 
 // file and folder are DOS-style as the caller gave them; params are split as an Exec line is.
-LaunchPlan planLaunch(const std::string& file, const std::string& params, const std::string& folder,
-                      host::DesktopShell& shell);
+// Every reason a start could fail is found here, so that a host only starts argv (or, headless,
+// only says it would).
+LaunchPlan planLaunch(const std::string& file, const std::string& params,
+                      const std::string& folder);
 
-// The argv of an application entry for files, the terminal in front when it asks for one;
-// empty, with error set, when the entry cannot start.
+// The argv of an application entry for files, the terminal in front when it asks for one, its
+// program found along the search path; empty, with error set, when the entry cannot start.
 std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string& entryPath,
                                    const std::vector<std::string>& files, DWORD& error,
                                    std::string& missing);

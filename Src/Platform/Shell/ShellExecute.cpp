@@ -1,6 +1,7 @@
 // ShellExecuteExA and ShellExecuteA: the default action of a file, folder or URL. The plan says
-// what to start; the host starts it (or, headless, only says it would); every attempt is recorded
-// with its outcome, and a failure shows the shell's own box unless the caller asked for none.
+// what to start and finds every reason it cannot; the host starts its argv, never through a
+// shell (or, headless, only says it would); every attempt is recorded with its outcome, and a
+// failure shows the shell's own box unless the caller asked for none.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -107,11 +108,9 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     }
     vorn::host::DesktopShell& shell = vorn::host::current().shell();
     vorn::shell::LaunchPlan plan =
-        vorn::shell::planLaunch(file, params, info->lpDirectory ? info->lpDirectory : "", shell);
+        vorn::shell::planLaunch(file, params, info->lpDirectory ? info->lpDirectory : "");
     if (plan.error != ERROR_SUCCESS) return fail(*info, file, params, plan.subject, plan.error);
-    vorn::host::LaunchOutcome outcome = plan.argv.empty()
-                                            ? shell.open(plan.target, plan.contentType)
-                                            : shell.start(plan.argv, plan.folder);
+    vorn::host::LaunchOutcome outcome = shell.start(plan.argv, plan.folder);
     if (outcome.error != ERROR_SUCCESS) return fail(*info, file, params, file, outcome.error);
     if (info->fMask & SEE_MASK_NOCLOSEPROCESS) {
         info->hProcess = vorn::kernel::openHandle(std::make_shared<StartedProcess>(outcome.pid));

@@ -4,7 +4,6 @@
 
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
-#include "ExternalChannel.h"
 #include "WindowState.h"
 #include "WindowTable.h"
 
@@ -37,10 +36,6 @@ void changeActive(HWND next, WORD state) {
 }
 
 }  // namespace
-
-HWND foreignWindow() {
-    return handleFromValue(static_cast<std::uint32_t>(kForeignSlot) << 16 | 1);
-}
 
 void activate(HWND hwnd, WORD state) {
     changeActive(topLevelHandle(hwnd), state);

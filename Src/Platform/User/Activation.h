@@ -3,11 +3,9 @@
 #pragma once
 
 #include "../Api/User.h"
+#include "ForeignWindows.h"
 
 namespace vorn::user {
-
-// Another program's window, as GetForegroundWindow reports it.
-HWND foreignWindow();
 
 // Makes the top-level window of hwnd the active and foreground window, with WM_ACTIVATE to the
 // window losing and the window gaining it (state WA_ACTIVE or WA_CLICKACTIVE).

@@ -92,6 +92,22 @@ bool activateOnClick(HWND target, LRESULT hit, UINT msg) {
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
 }
 
+// Input reaches a window only when it and every window it lies in are enabled: a disabled
+// window (the owner of a modal box) takes its children out of reach with it.
+bool takesInput(HWND hwnd) {
+    for (Window* window = windows().find(hwnd); window != nullptr;
+         window = window->isChild() ? windows().find(window->parent) : nullptr) {
+        if (!window->enabled()) return false;
+    }
+    return hwnd != nullptr;
+}
+
+// The window the keys go to: the focus, else the active window; null when it takes no input.
+HWND keyTarget(const InputState& state) {
+    HWND target = state.focus != nullptr ? state.focus : state.active;
+    return takesInput(target) ? target : nullptr;
+}
+
 HWND findVisibleChildNamed(HWND parent, std::string_view name) {
     Window* window = windows().find(parent);
     if (window == nullptr || !window->visible()) return nullptr;
@@ -142,7 +158,7 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen,
         if (press) deactivateToOutside();
         return;
     }
-    if (!window->enabled()) {
+    if (!takesInput(target)) {
         return;
     }
     if (state.capture == nullptr) {
@@ -173,7 +189,7 @@ void InputRouter::mouse(vorn::host::MouseAction action, POINT screen,
 void InputRouter::wheel(POINT screen, int delta) {
     cursor_ = screen;
     InputState& state = inputState();
-    HWND target = state.focus != nullptr ? state.focus : state.active;
+    HWND target = keyTarget(state);
     if (target == nullptr) {
         return;
     }
@@ -188,7 +204,7 @@ void InputRouter::key(UINT virtualKey, bool down) {
     WPARAM mouseKey = mouseKeyOf(virtualKey);
     state.heldKeys = down ? state.heldKeys | mouseKey : state.heldKeys & ~mouseKey;
     KeyMessage message = keyMessageFor(state, virtualKey, down);
-    HWND target = state.focus != nullptr ? state.focus : state.active;
+    HWND target = keyTarget(state);
     if (target == nullptr) {
         return;
     }
@@ -197,7 +213,7 @@ void InputRouter::key(UINT virtualKey, bool down) {
 
 void InputRouter::character(unsigned char c) {
     InputState& state = inputState();
-    HWND target = state.focus != nullptr ? state.focus : state.active;
+    HWND target = keyTarget(state);
     if (target != nullptr) {
         KeyMessage message = characterMessageFor(state);
         queue().post(target, message.message, c, message.lParam);

@@ -55,14 +55,28 @@ void validateWindow(Window& window, const RECT* area) {
     if (window.paint.update.empty()) window.paint.erase = false;
 }
 
+namespace {
+
+// Part of a window (its client coordinates) came into view: it and every window inside it that
+// shows there are owed paint, whether or not the parent paints over its children.
+void invalidateExposed(Window& window, const RECT& area) {
+    if (gdi::rectIsEmpty(gdi::rectIntersection(area, clientRect(window)))) return;
+    invalidateWindow(window, &area, true);
+    for (HWND child : window.children) {
+        Window* c = windows().find(child);
+        if (c == nullptr || !c->visible()) continue;
+        invalidateExposed(*c, intoChild(*c, area));
+    }
+}
+
+}  // namespace
+
 void invalidateUncovered(Window& parent, const RECT& area, HWND leaving) {
     invalidateWindow(parent, &area, true);
-    if ((parent.style & WS_CLIPCHILDREN) == 0) return;  // the siblings are done already
     for (HWND sibling : parent.children) {
         Window* s = windows().find(sibling);
         if (sibling == leaving || s == nullptr || !s->visible()) continue;
-        RECT inSibling = intoChild(*s, area);
-        invalidateWindow(*s, &inSibling, true);
+        invalidateExposed(*s, intoChild(*s, area));
     }
 }
 

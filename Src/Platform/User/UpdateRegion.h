@@ -13,8 +13,9 @@ void invalidateWindow(Window& window, const RECT* area, bool erase);
 // Takes part of the client area (all when null) out of the update region.
 void validateWindow(Window& window, const RECT* area);
 
-// A child hid or went away: the parent's area it covered (in the parent's client coordinates),
-// and the siblings that showed through it, are owed paint.
+// A child hid, went away or moved: the parent's area it covered (in the parent's client
+// coordinates), and the siblings that show through it with every window inside them, are owed
+// paint.
 void invalidateUncovered(Window& parent, const RECT& area, HWND leaving);
 
 // The next window that is visible and has an update region: the top-level windows from the

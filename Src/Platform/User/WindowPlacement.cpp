@@ -3,6 +3,7 @@
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
 #include "Activation.h"
+#include "UpdateRegion.h"
 #include "WindowEvents.h"
 #include "WindowGeometry.h"
 #include "WindowTable.h"
@@ -57,8 +58,8 @@ void resize(Window& window, RECT rect, bool redraw) {
     if (redraw) {
         InvalidateRect(hwnd, nullptr, TRUE);
         if (Window* parent = windows().find(window.parent)) {
-            RECT exposed = old;
-            InvalidateRect(parent->handle, &exposed, TRUE);
+            // What the window left shows its parent and the siblings it lay over again.
+            invalidateUncovered(*parent, old, hwnd);
         }
     }
     RECT client = clientRect(window);

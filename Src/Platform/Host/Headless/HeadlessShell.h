@@ -11,10 +11,8 @@ public:
     std::string contentType(const std::string& path) override;
     std::vector<std::string> contentTypeIcons(const std::string& type) override;
     std::string iconTheme() override;
-    // Succeeds with argv as it is: the layer has checked the program exists.
+    // Succeeds with argv as it is: the layer has checked that it can start.
     LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override;
-    // Succeeds with the argv of the first application for the type that could start.
-    LaunchOutcome open(const std::string& target, const std::string& contentType) override;
 };
 
 }  // namespace vorn::host

@@ -1,5 +1,5 @@
 // The desktop's file services through GIO: its content type guesses and icons, the icon theme
-// from GSettings, default applications, and programs started without a shell.
+// from GSettings, and programs started without a shell.
 #include <gio/gio.h>
 
 #include <fstream>
@@ -35,10 +35,6 @@ gchar** childEnvironment() {
     gchar** env = g_get_environ();
     for (const char* name : kRunSettings) env = g_environ_unsetenv(env, name);
     return env;
-}
-
-bool isUri(const std::string& target) {
-    return !target.empty() && target.front() != '/' && target.find(':') != std::string::npos;
 }
 
 class GioDesktopShell : public DesktopShell {
@@ -96,10 +92,10 @@ public:
         GPid pid = 0;
         GError* error = nullptr;
         gchar** env = childEnvironment();
-        // Without DO_NOT_REAP_CHILD GLib reaps the program itself: we never wait for it.
-        gboolean started =
-            g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(), env,
-                          G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pid, &error);
+        // The program is an absolute path: nothing is searched for. Without DO_NOT_REAP_CHILD
+        // GLib reaps the program itself: we never wait for it.
+        gboolean started = g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(),
+                                         env, G_SPAWN_DEFAULT, nullptr, nullptr, &pid, &error);
         g_strfreev(env);
         if (!started) {
             DWORD code = errorFromSpawn(error);
@@ -107,43 +103,6 @@ public:
             return {.error = code};
         }
         return {.error = ERROR_SUCCESS, .argv = argv, .pid = static_cast<int>(pid)};
-    }
-
-    LaunchOutcome open(const std::string& target, const std::string& type) override {
-        std::string uri = target;
-        if (!isUri(target)) {
-            gchar* fileUri = g_filename_to_uri(target.c_str(), nullptr, nullptr);
-            if (fileUri == nullptr) return {.error = ERROR_INVALID_NAME};
-            uri = fileUri;
-            g_free(fileUri);
-        }
-        const std::string schemePrefix = "x-scheme-handler/";
-        GAppInfo* app =
-            type.compare(0, schemePrefix.size(), schemePrefix) == 0
-                ? g_app_info_get_default_for_uri_scheme(type.substr(schemePrefix.size()).c_str())
-                : nullptr;
-        if (app == nullptr) {
-            gchar* gioType = g_content_type_from_mime_type(type.c_str());
-            app = g_app_info_get_default_for_type(gioType ? gioType : type.c_str(), FALSE);
-            g_free(gioType);
-        }
-        if (app == nullptr) return {.error = ERROR_NO_ASSOCIATION};
-        GList uris{const_cast<gchar*>(uri.c_str()), nullptr, nullptr};
-        GError* error = nullptr;
-        GAppLaunchContext* context = g_app_launch_context_new();
-        for (const char* name : kRunSettings) g_app_launch_context_unsetenv(context, name);
-        gboolean launched = g_app_info_launch_uris(app, &uris, context, &error);
-        g_object_unref(context);
-        LaunchOutcome outcome;
-        if (launched) {
-            const char* executable = g_app_info_get_executable(app);
-            outcome.argv = {executable ? executable : "", uri};
-        } else {
-            outcome.error = ERROR_GEN_FAILURE;
-            g_error_free(error);
-        }
-        g_object_unref(app);
-        return outcome;
     }
 };
 
