@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,12 @@
 #include "Harness.h"
 #include "LauncherModules.h"
 #include "Pixels.h"
+#include "Platform/Host/Headless/ScriptedStatistics.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Host/Statistics.h"
 #include "Platform/Win32.h"
+#include "VORN_PM.h"
+#include "VORN_PMBox.h"
 
 namespace {
 
@@ -160,6 +165,123 @@ TEST_F(MeterBoxTest, OneEqualRowPerMeterAndOnlyFixedDrivesGetOne) {
         }
         TearDown();
     }
+}
+
+// The disks are read at the first tick, every tenth after it, and at the first tick after the
+// toolbar comes back from hiding, when the count starts again.
+TEST_F(MeterBoxTest, TheDisksAreReadAgainAtTheFirstTickAfterTheToolbarComesBack) {
+    run("drive C fixed 262145 1048576\nwait 1300\n");
+    ASSERT_EQ(meters()[2].text, "C: 1.0GB");
+    auto& machine =
+        static_cast<vorn::host::ScriptedStatistics&>(vorn::host::current().statistics());
+    machine.setDrive('C', vorn::host::DriveKind::Fixed,
+                     vorn::host::DiskFigures{4096, 524288, 1048576});
+    for (int tick = 1; tick < 4; ++tick) PMBox_Update(nullptr, WM_TIMER, 1, 0);
+    EXPECT_EQ(meters()[2].text, "C: 1.0GB") << "between the tenth ticks the disks wait";
+
+    g_ToolWinHidden = 1;
+    machine.setProcessorUsage(90);
+    PMBox_Update(nullptr, WM_TIMER, 1, 0);
+    EXPECT_EQ(meters()[0].text, "CPU 100%") << "nothing is read while hidden";
+    g_ToolWinHidden = 0;
+    PMBox_Update(nullptr, WM_TIMER, 1, 0);
+    EXPECT_EQ(meters()[2].text, "C: 2.0GB");
+    EXPECT_EQ(meters()[2].value, 50);
+    EXPECT_EQ(meters()[0].text, "CPU 10%");
+}
+
+// The bar fills value percent from the left in dark cyan, the rest white; the text is white over
+// the bar and dark cyan over the rest.
+TEST(PerfMeterTest, BarAndTextSplitTheirColoursAtTheValue) {
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(0x400000);
+    ASSERT_EQ(PM_Register(instance), 1);
+    ASSERT_EQ(PM_Register(instance), 1) << "registering twice is one registration";
+    HWND canvas = vorn::test::makeCanvas(240, 40, RGB(192, 192, 192));
+    HWND meter = CreateWindowExA(0, "PERFMETER", "", WS_CHILD | WS_VISIBLE, 20, 10, 200, 20, canvas,
+                                 nullptr, instance, nullptr);
+    ASSERT_NE(meter, nullptr);
+    const char* text = "MMMMMMMM";
+    SIZE extent{};
+    HDC hdc = GetDC(meter);
+    GetTextExtentPoint32A(hdc, text, 8, &extent);
+    ReleaseDC(meter, hdc);
+    const LONG left = (200 - extent.cx) / 2, top = (20 - extent.cy) / 2;
+    const RECT beforeSplit{left, top, 100, top + extent.cy};
+    const RECT afterSplit{100, top, left + extent.cx, top + extent.cy};
+    struct Case {
+        int value;
+        COLORREF leftEdge, rightEdge;
+        COLORREF textLeft, textRight;  // the text's own colour left and right of the middle
+    };
+    const Case cases[] = {{0, kWhite, kWhite, kBar, kBar},
+                          {50, kBar, kWhite, kWhite, kBar},
+                          {100, kBar, kBar, kWhite, kWhite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        SendMessageA(meter, PMM_SETVALUE, c.value, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(vorn::test::pixelAt(meter, 1, 1), c.leftEdge);
+        EXPECT_EQ(vorn::test::pixelAt(meter, 198, 18), c.rightEdge);
+        EXPECT_GT(vorn::test::countPixels(meter, beforeSplit, c.textLeft), 0);
+        EXPECT_GT(vorn::test::countPixels(meter, afterSplit, c.textRight), 0);
+        // The text's pixels stand out from the fill on either side.
+        EXPECT_LT(vorn::test::countPixels(meter, beforeSplit, c.leftEdge),
+                  (beforeSplit.right - beforeSplit.left) * extent.cy);
+    }
+
+    SendMessageA(meter, PMM_SETVALUE, 7, reinterpret_cast<LPARAM>("ABCDEFGHIJKLMNOPQR"));
+    char kept[17] = {};
+    for (int i = 0; i < 16; i += 4) {
+        LONG word = GetWindowLongA(meter, 4 + i);
+        std::memcpy(kept + i, &word, 4);
+    }
+    EXPECT_STREQ(kept, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(GetWindowLongA(meter, 0), 7);
+    PM_Unregister();
+}
+
+// On Linux the figures are this machine's: memory from the kernel, C: the root file system.
+TEST(MachineStatisticsTest, TheFiguresAreThisMachinesOwn) {
+    vorn::host::SystemStatistics& machine = vorn::host::machineStatistics();
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    unsigned long long kilobytes = 0, total = 0, available = 0;
+    std::string unit;
+    while (meminfo >> key >> kilobytes >> unit) {
+        if (key == "MemTotal:") total = kilobytes * 1024;
+        if (key == "MemAvailable:") available = kilobytes * 1024;
+    }
+    std::optional<vorn::host::MemoryFigures> memory = machine.memory();
+    ASSERT_TRUE(memory.has_value());
+    EXPECT_EQ(memory->totalBytes, total);
+    EXPECT_NEAR(static_cast<double>(memory->availableBytes), static_cast<double>(available),
+                0.1 * static_cast<double>(total));
+
+    std::vector<vorn::host::Drive> drives = machine.drives();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives[0].letter, 'C');
+    EXPECT_EQ(drives[0].mountPoint, "/");
+    struct statvfs root {};
+    ASSERT_EQ(statvfs("/", &root), 0);
+    std::optional<vorn::host::DiskFigures> space = machine.diskSpace('C');
+    ASSERT_TRUE(space.has_value());
+    EXPECT_EQ(space->totalClusters * space->clusterBytes,
+              static_cast<std::uint64_t>(root.f_blocks) * root.f_frsize);
+    EXPECT_NEAR(static_cast<double>(space->freeClusters * space->clusterBytes),
+                static_cast<double>(root.f_bavail) * root.f_frsize,
+                0.01 * static_cast<double>(root.f_blocks) * root.f_frsize);
+
+    machine.startProcessorMeasure();
+    // A moment of work for the processor to have done.
+    unsigned sum = 0;
+    for (unsigned i = 0; i < 1000000; ++i) sum = sum * 31 + i;
+    volatile unsigned kept = sum;
+    (void)kept;
+    std::optional<int> usage = machine.processorUsage();
+    ASSERT_TRUE(usage.has_value());
+    EXPECT_GE(*usage, 0);
+    EXPECT_LE(*usage, 100);
 }
 
 }  // namespace
