@@ -86,7 +86,8 @@ static void PM_Set(HWND hwnd, DWORD value, const char* text) {
     char bytes[PM_TEXT_BYTES];
     memset(bytes, 0, sizeof bytes);
     if (text != NULL) {
-        strncpy(bytes, text, PM_TEXT_BYTES);
+        // Sixteen characters fill the bytes without an end of their own.
+        memcpy(bytes, text, strnlen(text, PM_TEXT_BYTES));
     }
     SetWindowLongA(hwnd, 0, (LONG)value);
     for (int i = 0; i < PM_TEXT_BYTES; i += 4) {

@@ -117,26 +117,14 @@ private:
     Atom clipboard_;
 };
 
-bool isNumber(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 class X11ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << kXvfb << " is not installed";
         xvfb = vorn::test::startProcess(
             {kXvfb, "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-        // The display number is the first line of digits: Xvfb may complain first on the same
-        // output, such as of a display already taken by another server.
-        std::string line;
-        for (bool more = true; more && (line.empty() || !isNumber(line));) {
-            line.clear();
-            char c;
-            while ((more = read(xvfb.outputFd, &c, 1) == 1) && c != '\n') line += c;
-        }
-        ASSERT_TRUE(isNumber(line)) << "Xvfb did not come up: " << line;
+        std::string line = vorn::test::readNumberLine(xvfb);
+        ASSERT_FALSE(line.empty()) << "Xvfb did not come up";
         name = ":" + line;
         std::string error;
         ours = vorn::host::X11Display::open(name.c_str(), error);

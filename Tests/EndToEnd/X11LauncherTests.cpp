@@ -188,20 +188,8 @@ protected:
     void startDisplay() {
         xvfb = vorn::test::startProcess(
             {kXvfb, "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
-        std::string line;
-        char c;
-        while (read(xvfb.outputFd, &c, 1) == 1) {
-            if (c != '\n') {
-                line += c;
-                continue;
-            }
-            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) &&
-                line.find_first_not_of("0123456789") == std::string::npos) {
-                display = ":" + line;
-                return;
-            }
-            line.clear();
-        }
+        std::string number = vorn::test::readNumberLine(xvfb);
+        if (!number.empty()) display = ":" + number;
     }
 
     std::vector<std::pair<std::string, std::string>> env() const {

@@ -64,6 +64,21 @@ ChildProcess startProcess(const std::vector<std::string>& argv,
     return ChildProcess{pid, pipeFds[0]};
 }
 
+std::string readNumberLine(const ChildProcess& child) {
+    std::string line;
+    char c;
+    while (read(child.outputFd, &c, 1) == 1) {
+        if (c != '\n') {
+            line += c;
+        } else if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+            return line;
+        } else {
+            line.clear();
+        }
+    }
+    return "";
+}
+
 ProcessResult waitProcess(ChildProcess child) {
     ProcessResult result;
     char buffer[4096];

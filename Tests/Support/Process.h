@@ -24,6 +24,10 @@ ChildProcess startProcess(const std::vector<std::string>& argv,
 // Waits for it and collects its output.
 ProcessResult waitProcess(ChildProcess child);
 
+// The first line of the child's output that is all digits, such as the display number that
+// `Xvfb -displayfd 1` prints past any complaint before it; "" when the output ends first.
+std::string readNumberLine(const ChildProcess& child);
+
 inline ProcessResult runProcess(const std::vector<std::string>& argv,
                                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
     return waitProcess(startProcess(argv, env));
