@@ -23,7 +23,9 @@ basic="$(dirname "$VORNBAR")/run/VORNBasic.Cfg"
 
 work=$(mktemp -d)
 mkdir -m 0700 "$work/session"
+# A data file already made: no first start, no configuration window.
 cp "$basic" "$work/"
+cp "$basic" "$work/VORNData.Cfg"
 [ -d "$(dirname "$basic")/Media" ] && cp -r "$(dirname "$basic")/Media" "$work/"
 
 number=99
@@ -56,16 +58,25 @@ sleep 1
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Starts a program in $work and waits, for at most 20 s, until a window of that WM_CLASS class
-# is mapped. Sets pid and mapped_ms.
+# Whether a window of WM_CLASS class $1 (and, when given, window name $2) is mapped.
+mapped() {
+    for window in $(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null); do
+        [ -z "$2" ] || [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "$2" ] && return 0
+    done
+    return 1
+}
+
+# Starts a program in $work and waits, for at most 20 s, until its window is mapped (class and
+# name as for mapped). Sets pid and mapped_ms.
 start_and_wait() {
     class=$1
-    shift
+    name=$2
+    shift 2
     begin=$(now_ms)
     (cd "$work" && exec "$@" >"$work/$class.log" 2>&1) &
     pid=$!
     pids="$pid $pids"
-    until xdotool search --onlyvisible --class "^$class\$" >/dev/null 2>&1; do
+    until mapped "$class" "$name"; do
         if [ $(($(now_ms) - begin)) -gt 20000 ]; then
             echo "bench-x11.sh: no $class window mapped" >&2
             exit 1
@@ -89,10 +100,11 @@ switches() {
 # The pointer stays away from both docks.
 xdotool mousemove 640 400
 
-start_and_wait VORNToolWin env VORN_HOST=x11 "$VORNBAR"
+# The toolbar: the program's class, and the name it shows.
+start_and_wait Vornbar Vornbar env VORN_HOST=x11 "$VORNBAR"
 vorn_pid=$pid
 vorn_map=$mapped_ms
-start_and_wait Tint2 tint2
+start_and_wait Tint2 "" tint2
 tint2_pid=$pid
 tint2_map=$mapped_ms
 

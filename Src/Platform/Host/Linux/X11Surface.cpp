@@ -8,6 +8,12 @@
 
 namespace vorn::host {
 
+namespace {
+
+constexpr size_t kSharedPutBytes = 128 * 1024;
+
+}  // namespace
+
 X11Surface::X11Surface(X11Display& display, int width, int height)
     : display_(display), width_(std::max(width, 1)), height_(std::max(height, 1)) {
     Display* d = display_.get();
@@ -92,6 +98,7 @@ void X11Surface::update(Window target, const PixelView& pixels, const RECT& dirt
     if (area.right <= area.left || area.bottom <= area.top) {
         return;
     }
+    awaitSegmentRead();
     auto* base = reinterpret_cast<unsigned char*>(image_->data);
     size_t rowBytes = static_cast<size_t>(area.right - area.left) * 4;
     for (LONG y = area.top; y < area.bottom; ++y) {
@@ -104,6 +111,12 @@ void X11Surface::update(Window target, const PixelView& pixels, const RECT& dirt
     show(target, area);
 }
 
+void X11Surface::awaitSegmentRead() {
+    if (shared_ && lastPut_ != 0 && XLastKnownRequestProcessed(display_.get()) < lastPut_) {
+        XSync(display_.get(), False);
+    }
+}
+
 void X11Surface::show(Window target, RECT area) {
     area = clip(area);
     unsigned w = static_cast<unsigned>(area.right - area.left);
@@ -112,14 +125,18 @@ void X11Surface::show(Window target, RECT area) {
         return;
     }
     Display* d = display_.get();
-    if (shared_) {
-        XShmPutImage(d, target, gc_, image_, area.left, area.top, area.left, area.top, w, h, False);
-        // The server reads the segment later; the next update must not write under it.
-        XSync(d, False);
+    // A small part goes through the connection itself: nothing to wait for afterwards, so that a
+    // meter or a caret redrawn now and then costs no round trip. A large one is read by the
+    // server from the shared segment, which the next update must not write under; the put asks
+    // for a completion event, which the event loop reads like any other, so that by the next
+    // update the server has usually said it is done and nobody waits for it.
+    if (shared_ && static_cast<size_t>(w) * h * 4 >= kSharedPutBytes) {
+        lastPut_ = NextRequest(d);
+        XShmPutImage(d, target, gc_, image_, area.left, area.top, area.left, area.top, w, h, True);
     } else {
         XPutImage(d, target, gc_, image_, area.left, area.top, area.left, area.top, w, h);
-        XFlush(d);
     }
+    XFlush(d);
 }
 
 }  // namespace vorn::host

@@ -33,6 +33,8 @@ public:
 private:
     bool attachShared();
     RECT clip(RECT area) const;
+    // Waits until the server has read the segment for the last put, unless it already has.
+    void awaitSegmentRead();
 
     X11Display& display_;
     int width_;
@@ -41,6 +43,7 @@ private:
     XImage* image_ = nullptr;
     bool shared_ = false;
     XShmSegmentInfo segment_{};
+    unsigned long lastPut_ = 0;  // the request number of the last put from the segment
     std::vector<std::uint32_t> plain_;
 };
 
