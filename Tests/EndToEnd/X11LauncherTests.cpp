@@ -252,6 +252,16 @@ protected:
         return std::atoi(info.c_str() + at + field.size() + 2);
     }
 
+    // The application box is the right three quarters of the bar; its one button fills it.
+    void clickTheApplicationBox() const {
+        std::string bar = toolbarWindow();
+        int left = geometryField(bar, "Absolute upper-left X");
+        int width = geometryField(bar, "Width");
+        int height = geometryField(bar, "Height");
+        xdotool({"mousemove", std::to_string(left + width * 5 / 8), std::to_string(height / 2),
+                 "click", "1"});
+    }
+
     std::string xdotool(const std::vector<std::string>& args) const {
         std::vector<std::string> argv = {kXdotool};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -494,13 +504,7 @@ TEST_F(X11Session, ClickingAnApplicationStartsItsProgram) {
     startLauncher(file);
     ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
 
-    // The application box is the right three quarters of the bar; its one button fills it.
-    std::string bar = toolbarWindow();
-    int left = geometryField(bar, "Absolute upper-left X");
-    int width = geometryField(bar, "Width");
-    int height = geometryField(bar, "Height");
-    xdotool({"mousemove", std::to_string(left + width * 5 / 8), std::to_string(height / 2), "click",
-             "1"});
+    clickTheApplicationBox();
     EXPECT_TRUE(eventually([&] { return std::filesystem::exists(marker); }))
         << "the program never ran";
     EXPECT_TRUE(
@@ -531,12 +535,7 @@ TEST_F(X11Session, ADocumentOpensWithItsApplicationAndTheTranscriptHasTheArgvTha
     file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
     startLauncher(file);
     ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
-    std::string bar = toolbarWindow();
-    int left = geometryField(bar, "Absolute upper-left X");
-    int width = geometryField(bar, "Width");
-    int height = geometryField(bar, "Height");
-    xdotool({"mousemove", std::to_string(left + width * 5 / 8), std::to_string(height / 2), "click",
-             "1"});
+    clickTheApplicationBox();
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); }))
         << "the viewer never ran: " << ::testing::PrintToString(transcript());
     std::ifstream in(marker);

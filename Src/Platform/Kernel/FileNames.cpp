@@ -151,7 +151,7 @@ BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
         return vorn::kernel::failWithErrno(errno, *path);
     }
     // A link has no attributes of its own here; what it names is not touched.
-    if (S_ISLNK(info.st_mode) || !S_ISREG(info.st_mode)) {
+    if (!S_ISREG(info.st_mode)) {
         return TRUE;
     }
     mode_t mode = info.st_mode & 07777;
@@ -167,10 +167,6 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName) {
     std::optional<std::string> path = linuxPathOf(lpFileName);
     if (!path) {
         return FALSE;
-    }
-    struct stat info {};
-    if (lstat(path->c_str(), &info) != 0) {
-        return vorn::kernel::failWithErrno(errno, *path);
     }
     DWORD error = vorn::kernel::checkReplaceable(*path);
     if (error != ERROR_SUCCESS) {
