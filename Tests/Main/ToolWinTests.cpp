@@ -441,4 +441,24 @@ TEST_F(ToolbarTest, FractionsOfAnySizeGiveAToolbarBoundToTheScreen) {
     }
 }
 
+// A reload that found the data file damaged for a moment leaves nothing to save: a border drag
+// afterwards writes neither over the good file that is back nor over its backup.
+TEST_F(ToolbarTest, ADragAfterAFailedReloadLeavesTheGoodFileAndItsBackup) {
+    start("screen 1024 768\n");
+    const std::string good = dir.read("VORNData.Cfg");
+    std::string damaged = good;
+    damaged[328] = 0;  // the header's list magic
+    dir.write("VORNData.Cfg", damaged);
+    SendMessageA(g_hToolWin, WM_USER + 1, 0, 0);
+    dir.write("VORNData.Cfg", good);
+
+    HWND b0 = border("HorizFrameBorder", 0);
+    SendMessageA(b0, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 1));
+    SendMessageA(b0, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 40));
+    SendMessageA(b0, WM_LBUTTONUP, 0, MAKELPARAM(5, 40));
+
+    EXPECT_EQ(dir.read("VORNData.Cfg"), good);
+    EXPECT_FALSE(dir.exists("VORNData.Bak"));
+}
+
 }  // namespace
