@@ -69,6 +69,8 @@ void setKey(DesktopEntry& entry, std::string_view key, std::string value) {
         entry.terminal = value == "true";
     else if (key == "Hidden")
         entry.hidden = value == "true";
+    else if (key == "StartupNotify")
+        entry.startupNotify = value == "true";
 }
 
 bool isReserved(char c) {
