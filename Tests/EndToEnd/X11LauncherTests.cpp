@@ -535,12 +535,7 @@ TEST_F(X11Session, AClickedEntryStartsAtHomeAnnouncedToTheDesktop) {
     file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
     startLauncher(file);
     ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
-    std::string bar = toolbarWindow();
-    int left = geometryField(bar, "Absolute upper-left X");
-    int width = geometryField(bar, "Width");
-    int height = geometryField(bar, "Height");
-    xdotool({"mousemove", std::to_string(left + width * 5 / 8), std::to_string(height / 2), "click",
-             "1"});
+    clickTheApplicationBox();
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); }))
         << "the program never ran: " << ::testing::PrintToString(transcript());
     std::vector<std::string> seen = vorn::test::fileLines(marker);

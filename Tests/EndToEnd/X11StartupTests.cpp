@@ -113,13 +113,8 @@ protected:
         if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << kXvfb << " is not installed";
         xvfb = vorn::test::startProcess(
             {kXvfb, "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-        std::string line;
-        for (bool more = true; more && (line.empty() || !isNumber(line));) {
-            line.clear();
-            char c;
-            while ((more = read(xvfb.outputFd, &c, 1) == 1) && c != '\n') line += c;
-        }
-        ASSERT_TRUE(isNumber(line)) << "Xvfb did not come up: " << line;
+        std::string line = vorn::test::readNumberLine(xvfb);
+        ASSERT_FALSE(line.empty()) << "Xvfb did not come up";
         std::string name = ":" + line;
         std::string error;
         ours = vorn::host::X11Display::open(name.c_str(), error);
