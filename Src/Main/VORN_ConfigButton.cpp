@@ -104,7 +104,7 @@ void ConfigButton_Cleanup(void) {
 void ConfigButton_Notify(void) {}
 
 // The program is looked up as the shell looks up a bare name: in the launcher's working
-// directory, where the build puts Config.exe.
+// directory, where the build puts Config.exe. It starts there too, beside the files it edits.
 static void ConfigButton_StartConfig(void) {
     char parameters[16];
     snprintf(parameters, sizeof parameters, "%i", (int)(INT_PTR)g_hToolWin);
@@ -115,6 +115,7 @@ static void ConfigButton_StartConfig(void) {
     info.hwnd = g_hToolWin;
     info.lpFile = "Config.exe";
     info.lpParameters = parameters;
+    info.lpDirectory = ".";
     info.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExA(&info)) {
         Error_Report(__LINE__, CONFIGBUTTON_SOURCE, 1, "Failed to execute Config.exe.");

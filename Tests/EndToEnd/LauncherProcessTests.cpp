@@ -150,6 +150,9 @@ TEST_F(LauncherProcessTest, FirstStartCopiesTheBasicFileAndRunsUntilTheSessionEn
     ASSERT_FALSE(handle.empty());
     EXPECT_TRUE(has("{\"ev\":\"shellexecute\",\"file\":\"Config.exe\",\"params\":\"" + handle +
                     "\",\"argv\":["));
+    // It starts in the launcher's folder, beside the files it edits.
+    EXPECT_TRUE(
+        has("\"folder\":" + vorn::host::jsonQuote(dir.path().string()) + ",\"startup\":[]}"));
 }
 
 TEST_F(LauncherProcessTest, ReloadPostedByAnotherProcessMovesTheToolbar) {

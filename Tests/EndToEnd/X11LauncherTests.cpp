@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -509,6 +510,48 @@ TEST_F(X11Session, ClickingAnApplicationStartsItsProgram) {
         << "the program never ran";
     EXPECT_TRUE(
         transcriptHas("\"ev\":\"shellexecute\",\"file\":\"" + (apps / "record.desktop").string()));
+}
+
+// A program clicked on the toolbar starts in the home folder, without the platform's settings,
+// and, as its entry asks, with the id of the start the desktop was told of.
+TEST_F(X11Session, AClickedEntryStartsAtHomeAnnouncedToTheDesktop) {
+    if (!installed(kXdotool)) GTEST_SKIP() << kXdotool << " is not installed";
+    std::filesystem::path marker = dir.path() / "seen";
+    std::filesystem::path program = dir.path() / "bin" / "dump";
+    std::filesystem::create_directories(program.parent_path());
+    std::ofstream(program) << "#!/bin/sh\npwd > '" << marker.string() << ".part' && env >> '"
+                           << marker.string() << ".part' && mv '" << marker.string() << ".part' '"
+                           << marker.string() << "'\n";
+    chmod(program.c_str(), 0755);
+    std::filesystem::path apps = dir.path() / "apps";
+    std::filesystem::create_directories(apps);
+    std::ofstream(apps / "dump.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Dump\nExec=" << program.string()
+        << "\nStartupNotify=true\n";
+
+    DataFile file;
+    file.categories.push_back(Category{.name = "Tools", .folder = apps.string() + "/"});
+    file.categories[0].buttons = {{.name = "dump", .suffix = ".desktop"}};
+    file.header.barFlags = vorn::datafile::kEdgeRight | vorn::datafile::kOnTop;
+    startLauncher(file);
+    ASSERT_TRUE(eventually([&] { return workArea() == "0, 0, 896, 768"; }));
+    clickTheApplicationBox();
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(marker); }))
+        << "the program never ran: " << ::testing::PrintToString(transcript());
+    std::vector<std::string> seen = vorn::test::fileLines(marker);
+    ASSERT_FALSE(seen.empty());
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(seen.front(), std::filesystem::path(home).lexically_normal().string());
+    auto with = [&](const std::string& prefix) {
+        return std::count_if(seen.begin() + 1, seen.end(),
+                             [&](const std::string& line) { return line.starts_with(prefix); });
+    };
+    EXPECT_EQ(with("VORN_"), 0) << ::testing::PrintToString(seen);
+    EXPECT_EQ(with("DESKTOP_STARTUP_ID=vornbar-"), 1) << ::testing::PrintToString(seen);
+    EXPECT_TRUE(
+        transcriptHas("\"folder\":" + vorn::host::jsonQuote(home) + ",\"startup\":[\"Dump\",\"\"]"))
+        << ::testing::PrintToString(transcript());
 }
 
 // A document opens with the application the desktop names for its type; the transcript records

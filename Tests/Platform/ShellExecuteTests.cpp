@@ -1,9 +1,11 @@
 // ShellExecuteExA on the headless desktop: what would start for each kind of file, the Win32
 // errors and the shell's own box when nothing can, and the record of every attempt.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "Platform/Host/Host.h"
+#include "Platform/Shell/LaunchPlan.h"
 #include "Platform/Shell/XdgDirs.h"
 #include "Platform/Win32.h"
 #include "ShellTestDesktop.h"
@@ -187,9 +189,9 @@ TEST_F(ShellExecuteTest, TheDesktopsStartFailsAsThePlanSays) {
     std::string orphan = desktop.write(dir.path() / "bin/orphan", "#!/no/such/interpreter\n");
     chmod(orphan.c_str(), 0755);
     vorn::host::DesktopShell& real = vorn::host::gioDesktopShell();
-    EXPECT_EQ(real.start({tool}, (dir.path() / "gone").string()).error,
+    EXPECT_EQ(real.start({.argv = {tool}, .folder = (dir.path() / "gone").string()}).error,
               static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_EQ(real.start({orphan}, "").error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(real.start({.argv = {orphan}}).error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(ShellExecuteTest, DocumentOpensWithTheApplicationForItsType) {
@@ -261,9 +263,144 @@ TEST_F(ShellExecuteTest, EveryAttemptIsRecordedInTheTranscript) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].toJson(),
               "{\"ev\":\"shellexecute\",\"file\":\"tool\",\"params\":\"\",\"argv\":[" +
-                  vorn::host::jsonQuote(tool) + "]}");
+                  vorn::host::jsonQuote(tool) + "],\"folder\":" +
+                  vorn::host::jsonQuote((dir.path() / "home").string()) + ",\"startup\":[]}");
     EXPECT_EQ(records[1].toJson(),
               "{\"ev\":\"shellexecute\",\"file\":\"gone.txt\",\"params\":\"\",\"result\":2}");
+}
+
+// Where a program starts: the caller's folder, else its entry's Path=, else the home folder.
+TEST_F(ShellExecuteTest, TheFolderAProgramStartsIn) {
+    std::string tool = desktop.program(dir.path() / "bin/tool");
+    std::string home = (dir.path() / "home").string();
+    std::string work = (dir.path() / "work").string();
+    std::string other = (dir.path() / "other").string();
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(other);
+    std::string plain = entry("plain.desktop", "Exec=" + tool + "\n");
+    std::string pathed = entry("pathed.desktop", "Exec=" + tool + "\nPath=" + work + "\n");
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* directory;  // lpDirectory
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"ProgramAtHome", tool, nullptr, home},
+        {"EntryAtHome", plain, nullptr, home},
+        {"EntryInItsPath", pathed, nullptr, work},
+        {"ProgramInTheCallersFolder", tool, other.c_str(), other},
+        {"TheCallersFolderBeforeThePath", pathed, other.c_str(), other},
+        {"ACallersRelativeFolderIsOurs", tool, ".", dir.path().string()},
+        {"ACallersEmptyFolderIsNone", tool, "", home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SHELLEXECUTEINFOA info{.cbSize = sizeof info,
+                               .fMask = SEE_MASK_FLAG_NO_UI,
+                               .lpFile = c.file.c_str(),
+                               .lpDirectory = c.directory,
+                               .nShow = SW_SHOWNORMAL};
+        ASSERT_TRUE(ShellExecuteExA(&info));
+        EXPECT_EQ(lastRecord().str("folder"), c.folder);
+        EXPECT_EQ(vorn::shell::planLaunch(c.file, "", c.directory ? c.directory : "").folder,
+                  c.folder);
+    }
+    // Without a home folder a program starts at the root, as a login does.
+    std::filesystem::remove(home);
+    ASSERT_TRUE(launch(tool, SEE_MASK_FLAG_NO_UI));
+    EXPECT_EQ(lastRecord().str("folder"), "/");
+}
+
+// The desktop is told of a start only for an entry that says its program tells it when its
+// window is up; the transcript gives the name and icon it shows meanwhile.
+TEST_F(ShellExecuteTest, StartupNoticeOnlyWhenTheEntryAsksForIt) {
+    std::string tool = desktop.program(dir.path() / "bin/tool");
+    std::string viewer = desktop.program(dir.path() / "bin/viewer");
+    desktop.globs("50:text/x-vornnote:*.vnote\n");
+    desktop.write(desktop.share() / "applications/viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nIcon=viewer-icon\nExec=" +
+                      viewer + " %f\nMimeType=text/x-vornnote;\nStartupNotify=true\n");
+    dir.write("list.vnote", "milk\n");
+    struct Case {
+        const char* name;
+        std::string file;
+        Argv startup;  // empty: the desktop is not told
+    };
+    const Case cases[] = {
+        {"EntryThatNotifies",
+         entry("notify.desktop", "Exec=" + tool + "\nIcon=tool-icon\nStartupNotify=true\n"),
+         {"My App", "tool-icon"}},
+        {"EntryThatDoesNot",
+         entry("quiet.desktop", "Exec=" + tool + "\nStartupNotify=false\n"),
+         {}},
+        {"EntryThatSaysNothing", entry("silent.desktop", "Exec=" + tool + "\n"), {}},
+        {"DocumentsApplicationNotifies", "list.vnote", {"Viewer", "viewer-icon"}},
+        {"Program", tool, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(launch(c.file, SEE_MASK_FLAG_NO_UI));
+        vorn::host::Event record = lastRecord();
+        ASSERT_NE(record.find("startup"), nullptr);
+        EXPECT_EQ(record.texts("startup"), c.startup);
+        vorn::shell::LaunchPlan plan = vorn::shell::planLaunch(c.file, "", "");
+        EXPECT_EQ(plan.startup.has_value(), !c.startup.empty());
+        if (plan.startup) {
+            EXPECT_EQ(plan.startup->bin,
+                      std::filesystem::path(plan.argv.front()).filename().string());
+        }
+    }
+}
+
+// A program gets our environment without the platform's own settings and without the startup
+// id the desktop gave us; the desktop's own start hands it exactly that, in the planned folder.
+TEST_F(ShellExecuteTest, TheEnvironmentAndFolderAProgramGets) {
+    vorn::test::ScopedEnvironment env({{"VORN_SCRIPT", "steps.txt"},
+                                       {"VORN_TRANSCRIPT", "out.jsonl"},
+                                       {"VORN_HOST", "headless"},
+                                       {"VORN_SOUND", "pulse"},
+                                       {"VORN_SESSION_END", "record"},
+                                       {"VORN_ANYTHING_NEW", "1"},
+                                       {"DESKTOP_STARTUP_ID", "ours_TIME1"},
+                                       {"VORNBAR_NOT_OURS", "kept"},
+                                       {"NOT_VORN_EITHER", "kept"}});
+    std::filesystem::path out = dir.path() / "seen";
+    std::string dump =
+        desktop.write(dir.path() / "bin/dump",
+                      "#!/bin/sh\npwd > '" + out.string() + ".part' && env >> '" + out.string() +
+                          ".part' && mv '" + out.string() + ".part' '" + out.string() + "'\n");
+    chmod(dump.c_str(), 0755);
+    std::string work = (dir.path() / "work").string();
+    std::filesystem::create_directories(work);
+    std::string file = entry("dump.desktop", "Exec=" + dump + "\nPath=" + work + "\n");
+
+    vorn::shell::LaunchPlan plan = vorn::shell::planLaunch(file, "", "");
+    ASSERT_EQ(plan.error, 0u);
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    auto startsWith = [](const std::vector<std::string>& lines, const std::string& prefix) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.starts_with(prefix); });
+    };
+    EXPECT_FALSE(startsWith(plan.environment, "VORN_"));
+    EXPECT_FALSE(startsWith(plan.environment, "DESKTOP_STARTUP_ID="));
+    EXPECT_TRUE(has(plan.environment, "VORNBAR_NOT_OURS=kept"));
+    EXPECT_TRUE(has(plan.environment, "NOT_VORN_EITHER=kept"));
+    EXPECT_TRUE(has(plan.environment, "HOME=" + (dir.path() / "home").string()));
+
+    vorn::host::LaunchOutcome outcome = vorn::host::gioDesktopShell().start(plan.request());
+    ASSERT_EQ(outcome.error, 0u);
+    ASSERT_TRUE(vorn::test::waitForFile(out)) << "the program never ran";
+    std::vector<std::string> seen = vorn::test::fileLines(out);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), work) << "its current folder";
+    seen.erase(seen.begin());
+    EXPECT_FALSE(startsWith(seen, "VORN_")) << ::testing::PrintToString(seen);
+    EXPECT_FALSE(startsWith(seen, "DESKTOP_STARTUP_ID="));
+    EXPECT_TRUE(has(seen, "VORNBAR_NOT_OURS=kept"));
+    EXPECT_TRUE(has(seen, "HOME=" + (dir.path() / "home").string()));
 }
 
 TEST_F(ShellExecuteTest, OnlyTheDefaultVerb) {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Harness.h"
@@ -25,6 +28,8 @@ public:
         set("XDG_DATA_DIRS", root_ / "share");
         set("XDG_CONFIG_HOME", root_ / "home/.config");
         set("XDG_CONFIG_DIRS", root_ / "etc");
+        // Programs start in the home folder: it is there, as on any desktop.
+        std::filesystem::create_directories(root_ / "home");
     }
     ~ShellDesktop() {
         for (const auto& [name, value] : saved_) {
@@ -105,6 +110,52 @@ private:
     std::filesystem::path root_;
     std::map<std::string, Saved> saved_;
 };
+
+// Settings of the environment for a scope, the old values back afterwards.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(
+        std::initializer_list<std::pair<std::string, std::string>> settings) {
+        for (const auto& [name, value] : settings) {
+            const char* old = std::getenv(name.c_str());
+            saved_.push_back({name, old != nullptr, old ? old : ""});
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const Saved& saved : saved_) {
+            if (saved.hadValue) {
+                setenv(saved.name.c_str(), saved.value.c_str(), 1);
+            } else {
+                unsetenv(saved.name.c_str());
+            }
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    struct Saved {
+        std::string name;
+        bool hadValue;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// Waits, at most 20 seconds, for a file that a started program writes (it renames it into
+// place when it is whole); false when it never came.
+inline bool waitForFile(const std::filesystem::path& path) {
+    for (int tries = 0; tries < 400 && !std::filesystem::exists(path); ++tries) usleep(50000);
+    return std::filesystem::exists(path);
+}
+
+inline std::vector<std::string> fileLines(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 // The usual shell fixture: a headless session with its own desktop.
 class ShellTest : public HeadlessTest {

@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "ConfigFiles.h"
-#include "DesktopEntry.h"
+#include "Shell/DesktopEntry.h"
 
 namespace vorn::config {
 
@@ -130,11 +131,10 @@ private:
         }
         std::string text;
         std::string error;
-        DesktopEntry entry;
-        if (!ReadWholeFile(path.string(), kMaxEntrySize, text, error) ||
-            !ParseDesktopEntry(text, entry)) {
-            return;
-        }
+        if (!ReadWholeFile(path.string(), kMaxEntrySize, text, error)) return;
+        std::optional<shell::DesktopEntry> parsed = shell::parseDesktopEntry(text);
+        if (!parsed) return;
+        const shell::DesktopEntry& entry = *parsed;
         if (entry.hidden || entry.noDisplay || entry.type != "Application" ||
             (!entry.onlyShowIn.empty() && !Intersects(entry.onlyShowIn, sources_.desktops)) ||
             Intersects(entry.notShowIn, sources_.desktops) ||

@@ -13,6 +13,7 @@
 #include "../Api/Types.h"
 #include "Desktop.h"
 #include "Event.h"
+#include "LaunchRequest.h"
 #include "ScreenMetrics.h"
 #include "SoundClip.h"
 #include "Statistics.h"
@@ -108,11 +109,11 @@ public:
     virtual std::vector<std::string> contentTypeIcons(const std::string& type) = 0;
     // The user's icon theme; "" when none is chosen.
     virtual std::string iconTheme() = 0;
-    // Starts argv as it stands, its program an absolute path, never through a shell, in folder
-    // ("" for ours). The layer has found every reason it could fail; a failure here is one that
-    // came about since.
-    virtual LaunchOutcome start(const std::vector<std::string>& argv,
-                                const std::string& folder) = 0;
+    // Starts the request's argv as it stands, its program an absolute path, never through a
+    // shell, in its folder with its environment, telling the desktop of the start when it asks
+    // for that. The layer has found every reason it could fail; a failure here is one that came
+    // about since.
+    virtual LaunchOutcome start(const LaunchRequest& request) = 0;
 };
 
 // The desktop's own services through GIO, for a host on a real desktop.

@@ -1,4 +1,11 @@
+// Reading desktop entries, the one reader of the launcher and the configuration program: GLib's
+// key files, so that groups, comments, the string escapes, lists and localised keys (Name[de]
+// for the user's language) are read as every desktop reads them. Only this file sees GLib.
 #include "DesktopEntry.h"
+
+#include <glib.h>
+
+#include <memory>
 
 #include "XdgDirs.h"
 
@@ -6,157 +13,76 @@ namespace vorn::shell {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+constexpr const char* kGroup = "Desktop Entry";
+
+struct KeyFileFree {
+    void operator()(GKeyFile* file) const { g_key_file_free(file); }
+};
+using KeyFile = std::unique_ptr<GKeyFile, KeyFileFree>;
+
+// A value GLib cannot read (an unknown escape) is kept as it reads it, the backslash in place,
+// as GLib's own desktop reader keeps it; the Exec rules then judge the line.
+std::string stringOf(GKeyFile* file, const char* key, bool localised = false) {
+    GError* error = nullptr;
+    gchar* value = localised ? g_key_file_get_locale_string(file, kGroup, key, nullptr, &error)
+                             : g_key_file_get_string(file, kGroup, key, &error);
+    if (error != nullptr) g_error_free(error);
+    std::string text = value != nullptr ? value : "";
+    g_free(value);
+    return text;
 }
 
-// The string escapes of a value: \s \n \t \r \\ (others stay for the Exec rules to read).
-std::string unescapeValue(std::string_view value) {
-    std::string out;
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        switch (value[++i]) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default: out += '\\'; out += value[i];
-        }
+// Empty items ("a;;b") are left out.
+std::vector<std::string> listOf(GKeyFile* file, const char* key) {
+    gsize count = 0;
+    gchar** items = g_key_file_get_string_list(file, kGroup, key, &count, nullptr);
+    std::vector<std::string> list;
+    for (gsize i = 0; items != nullptr && i < count; ++i) {
+        if (items[i][0] != '\0') list.emplace_back(items[i]);
     }
-    return out;
+    g_strfreev(items);
+    return list;
 }
 
-std::vector<std::string> splitList(const std::string& value) {
-    std::vector<std::string> items;
-    std::string item;
-    for (char c : value) {
-        if (c == ';') {
-            if (!item.empty()) items.push_back(item);
-            item.clear();
-        } else {
-            item += c;
-        }
+// Anything but a true value is false.
+bool boolOf(GKeyFile* file, const char* key) {
+    GError* error = nullptr;
+    gboolean value = g_key_file_get_boolean(file, kGroup, key, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+        return false;
     }
-    if (!item.empty()) items.push_back(item);
-    return items;
-}
-
-void setKey(DesktopEntry& entry, std::string_view key, std::string value) {
-    if (key == "Type")
-        entry.type = std::move(value);
-    else if (key == "Name")
-        entry.name = std::move(value);
-    else if (key == "Exec")
-        entry.exec = std::move(value);
-    else if (key == "TryExec")
-        entry.tryExec = std::move(value);
-    else if (key == "Icon")
-        entry.icon = std::move(value);
-    else if (key == "Path")
-        entry.path = std::move(value);
-    else if (key == "URL")
-        entry.url = std::move(value);
-    else if (key == "MimeType")
-        entry.mimeTypes = splitList(value);
-    else if (key == "Terminal")
-        entry.terminal = value == "true";
-    else if (key == "Hidden")
-        entry.hidden = value == "true";
-}
-
-bool isReserved(char c) {
-    static constexpr std::string_view kReserved = "\t\n'\\><~|&;$*?#()`";
-    return kReserved.find(c) != std::string_view::npos;
-}
-
-// One %-code inside a longer argument: only the codes that stand for one string may be there.
-bool appendInline(std::string& out, char code, const ExecContext& context) {
-    switch (code) {
-        case '%': out += '%'; return true;
-        case 'f':
-        case 'u':
-            if (!context.files.empty()) out += context.files.front();
-            return true;
-        case 'c': out += context.name; return true;
-        case 'k': out += context.entryPath; return true;
-        case 'd':
-        case 'D':
-        case 'n':
-        case 'N':
-        case 'v':
-        case 'm': return true;  // deprecated: dropped
-        default: return false;
-    }
-}
-
-bool expandArgument(const std::string& arg, const ExecContext& context,
-                    std::vector<std::string>& argv) {
-    if (arg.size() == 2 && arg[0] == '%') {
-        switch (arg[1]) {
-            case 'F':
-            case 'U':
-                argv.insert(argv.end(), context.files.begin(), context.files.end());
-                return true;
-            case 'f':
-            case 'u':
-                if (!context.files.empty()) argv.push_back(context.files.front());
-                return true;
-            case 'i':
-                if (!context.icon.empty()) {
-                    argv.push_back("--icon");
-                    argv.push_back(context.icon);
-                }
-                return true;
-            case 'k':
-                if (!context.entryPath.empty()) argv.push_back(context.entryPath);
-                return true;
-            default: break;
-        }
-    }
-    std::string out;
-    for (size_t i = 0; i < arg.size(); ++i) {
-        if (arg[i] != '%') {
-            out += arg[i];
-        } else if (i + 1 == arg.size() || !appendInline(out, arg[++i], context)) {
-            return false;
-        }
-    }
-    // A deprecated code alone leaves nothing, and no empty argument in its place.
-    if (!out.empty() || arg.find('%') == std::string::npos) argv.push_back(std::move(out));
-    return true;
+    return value != FALSE;
 }
 
 }  // namespace
 
 std::optional<DesktopEntry> parseDesktopEntry(std::string_view text) {
-    DesktopEntry entry;
-    bool inGroup = false;
-    bool sawGroup = false;
-    while (!text.empty()) {
-        size_t end = text.find('\n');
-        std::string_view line = trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inGroup = line == "[Desktop Entry]";
-            sawGroup = sawGroup || inGroup;
-            continue;
-        }
-        size_t equals = line.find('=');
-        if (!inGroup || equals == std::string_view::npos) continue;
-        std::string_view key = trim(line.substr(0, equals));
-        // Localised keys (Name[de]) are not needed: the launcher shows its own captions.
-        if (key.find('[') != std::string_view::npos) continue;
-        setKey(entry, key, unescapeValue(trim(line.substr(equals + 1))));
+    KeyFile file(g_key_file_new());
+    if (!g_key_file_load_from_data(file.get(), text.data(), text.size(), G_KEY_FILE_NONE,
+                                   nullptr) ||
+        !g_key_file_has_group(file.get(), kGroup)) {
+        return std::nullopt;
     }
-    if (!sawGroup || entry.type.empty()) return std::nullopt;
+    GKeyFile* f = file.get();
+    DesktopEntry entry{
+        .type = stringOf(f, "Type"),
+        .name = stringOf(f, "Name", true),
+        .exec = stringOf(f, "Exec"),
+        .tryExec = stringOf(f, "TryExec"),
+        .icon = stringOf(f, "Icon", true),
+        .path = stringOf(f, "Path"),
+        .url = stringOf(f, "URL"),
+        .mimeTypes = listOf(f, "MimeType"),
+        .categories = listOf(f, "Categories"),
+        .onlyShowIn = listOf(f, "OnlyShowIn"),
+        .notShowIn = listOf(f, "NotShowIn"),
+        .terminal = boolOf(f, "Terminal"),
+        .hidden = boolOf(f, "Hidden"),
+        .noDisplay = boolOf(f, "NoDisplay"),
+        .startupNotify = boolOf(f, "StartupNotify"),
+    };
+    if (entry.type.empty()) return std::nullopt;
     return entry;
 }
 
@@ -164,50 +90,6 @@ std::optional<DesktopEntry> loadDesktopEntry(const std::string& path) {
     std::string text;
     if (!readWholeFile(path, text)) return std::nullopt;
     return parseDesktopEntry(text);
-}
-
-std::optional<std::vector<std::string>> splitExec(std::string_view exec) {
-    std::vector<std::string> args;
-    std::string current;
-    bool inArg = false;
-    for (size_t i = 0; i < exec.size(); ++i) {
-        char c = exec[i];
-        if (c == ' ') {
-            if (inArg) args.push_back(std::move(current));
-            current.clear();
-            inArg = false;
-        } else if (c == '"') {
-            inArg = true;
-            for (++i;; ++i) {
-                if (i == exec.size()) return std::nullopt;
-                if (exec[i] == '"') break;
-                if (exec[i] == '\\' && i + 1 < exec.size() &&
-                    std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
-                    ++i;
-                }
-                current += exec[i];
-            }
-        } else if (isReserved(c)) {
-            return std::nullopt;
-        } else {
-            current += c;
-            inArg = true;
-        }
-    }
-    if (inArg) args.push_back(std::move(current));
-    return args;
-}
-
-std::optional<std::vector<std::string>> execArgv(std::string_view exec,
-                                                 const ExecContext& context) {
-    std::optional<std::vector<std::string>> split = splitExec(exec);
-    if (!split || split->empty()) return std::nullopt;
-    std::vector<std::string> argv;
-    for (const std::string& arg : *split) {
-        if (!expandArgument(arg, context, argv)) return std::nullopt;
-    }
-    if (argv.empty() || argv.front().empty()) return std::nullopt;
-    return argv;
 }
 
 }  // namespace vorn::shell

@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
+#include <string_view>
 
 #include "../Api/Kernel.h"
 #include "../Kernel/DosPath.h"
@@ -44,6 +46,51 @@ std::string absolute(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
+// A folder to start in as the program will see it: absolute, without "." or "..".
+std::string absoluteFolder(const std::string& folder) {
+    std::string path = std::filesystem::path(absolute(folder)).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The folder a program starts in when neither the caller nor its entry names one.
+std::string homeFolder() {
+    std::string home = homeDir();
+    struct stat st;
+    if (!home.empty() && home.front() == '/' && stat(home.c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        return home;
+    }
+    return "/";
+}
+
+// Settings of ours that are no business of the program started.
+bool isOwnSetting(std::string_view entry) {
+    return entry.starts_with("VORN_") || entry.starts_with("DESKTOP_STARTUP_ID=");
+}
+
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (!isOwnSetting(*entry)) env.emplace_back(*entry);
+    }
+    return env;
+}
+
+std::string finalName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// What the desktop shows while the entry's program starts, when the entry asks for it.
+void planStartup(LaunchPlan& plan, const DesktopEntry& entry, const std::string& entryPath) {
+    if (!entry.startupNotify || plan.argv.empty()) return;
+    plan.startup = host::StartupNotice{.name = entry.name,
+                                       .icon = entry.icon,
+                                       .bin = finalName(plan.argv.front()),
+                                       .application = entryPath};
+}
+
 bool endsWith(const std::string& text, const char* suffix) {
     std::string_view end(suffix);
     return text.size() >= end.size() &&
@@ -61,6 +108,7 @@ void planOpen(LaunchPlan& plan, const std::string& target, const std::string& co
         if (error != ERROR_SUCCESS || checkProgram(argv.front()).error != ERROR_SUCCESS) continue;
         plan.argv = std::move(argv);
         if (plan.folder.empty()) plan.folder = entry->path;
+        planStartup(plan, *entry, path);
         return;
     }
     plan.error = ERROR_NO_ASSOCIATION;
@@ -80,20 +128,24 @@ void planEntry(LaunchPlan& plan, const std::string& path, const std::vector<std:
     }
     if (plan.folder.empty()) plan.folder = entry->path;
     plan.argv = entryArgv(*entry, path, files, plan.error, plan.subject);
+    planStartup(plan, *entry, path);
 }
 
 // What the system itself would refuse when starting the plan: a folder that is not there, a
-// program it cannot run.
+// program it cannot run. Then how it starts: where, and with what settings.
 void checkStart(LaunchPlan& plan) {
+    plan.folder = plan.folder.empty() ? homeFolder() : absoluteFolder(plan.folder);
     for (const ProgramProblem& problem :
          {checkFolder(plan.folder), checkProgram(plan.argv.front())}) {
         if (problem.error != ERROR_SUCCESS) {
             plan.error = problem.error;
             plan.subject = problem.subject;
             plan.argv.clear();
+            plan.startup.reset();
             return;
         }
     }
+    plan.environment = childEnvironment();
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // that can start, as the XDG folders' MIME database and applications name them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../Api/Types.h"
+#include "../Host/LaunchRequest.h"
 #include "DesktopEntry.h"
 
 namespace vorn::shell {
@@ -16,7 +18,16 @@ struct LaunchPlan {
     DWORD error = 0;                // ERROR_SUCCESS, or why it cannot start
     std::string subject;            // what a failure names: the file, or the program it needs
     std::vector<std::string> argv;  // to start: the program, an absolute path, and its arguments
-    std::string folder;             // to start in; "" for ours
+    // To start in: the caller's folder, else the entry's Path=, else the user's home folder
+    // (the root folder when there is none); always absolute.
+    std::string folder;
+    // NAME=value: ours without the platform's own settings (VORN_*) and without the startup id
+    // the desktop gave us, which is not the new program's.
+    std::vector<std::string> environment;
+    // Set for an entry with StartupNotify=true: the desktop shows that it is starting.
+    std::optional<host::StartupNotice> startup;
+
+    host::LaunchRequest request() const { return {argv, folder, environment, startup}; }
 };
 
 // file and folder are DOS-style as the caller gave them; params are split as an Exec line is.

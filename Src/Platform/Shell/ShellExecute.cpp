@@ -4,7 +4,9 @@
 // failure shows the shell's own box unless the caller asked for none.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../Api/Kernel.h"
 #include "../Api/Shell.h"
@@ -86,6 +88,12 @@ BOOL fail(SHELLEXECUTEINFOA& info, const std::string& file, const std::string& p
     return FALSE;
 }
 
+// What the desktop is told while the program starts: its name and icon; nothing when it is not.
+std::vector<std::string> startupFields(const std::optional<vorn::host::StartupNotice>& startup) {
+    if (!startup) return {};
+    return {startup->name, startup->icon};
+}
+
 // What ShellExecuteA gives back on success: any value above 32.
 constexpr INT_PTR kStarted = 42;
 
@@ -110,7 +118,7 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     vorn::shell::LaunchPlan plan =
         vorn::shell::planLaunch(file, params, info->lpDirectory ? info->lpDirectory : "");
     if (plan.error != ERROR_SUCCESS) return fail(*info, file, params, plan.subject, plan.error);
-    vorn::host::LaunchOutcome outcome = shell.start(plan.argv, plan.folder);
+    vorn::host::LaunchOutcome outcome = shell.start(plan.request());
     if (outcome.error != ERROR_SUCCESS) return fail(*info, file, params, file, outcome.error);
     if (info->fMask & SEE_MASK_NOCLOSEPROCESS) {
         info->hProcess = vorn::kernel::openHandle(std::make_shared<StartedProcess>(outcome.pid));
@@ -118,7 +126,9 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     vorn::host::current().record(vorn::host::Event("shellexecute")
                                      .add("file", file)
                                      .add("params", params)
-                                     .add("argv", outcome.argv));
+                                     .add("argv", outcome.argv)
+                                     .add("folder", plan.folder)
+                                     .add("startup", startupFields(plan.startup)));
     info->hInstApp = reinterpret_cast<HINSTANCE>(kStarted);
     return TRUE;
 }

@@ -18,8 +18,8 @@ std::string HeadlessShell::iconTheme() {
     return shell::settingsIconTheme();
 }
 
-LaunchOutcome HeadlessShell::start(const std::vector<std::string>& argv, const std::string&) {
-    return {.error = ERROR_SUCCESS, .argv = argv};
+LaunchOutcome HeadlessShell::start(const LaunchRequest& request) {
+    return {.error = ERROR_SUCCESS, .argv = request.argv};
 }
 
 }  // namespace vorn::host

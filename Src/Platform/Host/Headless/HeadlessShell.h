@@ -12,7 +12,7 @@ public:
     std::vector<std::string> contentTypeIcons(const std::string& type) override;
     std::string iconTheme() override;
     // Succeeds with argv as it is: the layer has checked that it can start.
-    LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override;
+    LaunchOutcome start(const LaunchRequest& request) override;
 };
 
 }  // namespace vorn::host

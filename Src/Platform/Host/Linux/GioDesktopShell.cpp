@@ -1,5 +1,5 @@
 // The desktop's file services through GIO: its content type guesses and icons, the icon theme
-// from GSettings, and programs started without a shell.
+// from GSettings, and programs started without a shell, as the layer planned them.
 #include <gio/gio.h>
 
 #include <fstream>
@@ -27,13 +27,13 @@ DWORD errorFromSpawn(const GError* error) {
     }
 }
 
-// The settings of this run of the layer (its script and transcript) are not the started
-// program's: a configuration program on the same layer would write over our transcript.
-constexpr const char* kRunSettings[] = {"VORN_SCRIPT", "VORN_TRANSCRIPT"};
-
-gchar** childEnvironment() {
-    gchar** env = g_get_environ();
-    for (const char* name : kRunSettings) env = g_environ_unsetenv(env, name);
+// The environment as GLib takes it: pointers into the request, which outlives the start.
+std::vector<gchar*> environmentOf(const LaunchRequest& request) {
+    std::vector<gchar*> env;
+    for (const std::string& entry : request.environment) {
+        env.push_back(const_cast<gchar*>(entry.c_str()));
+    }
+    env.push_back(nullptr);
     return env;
 }
 
@@ -85,24 +85,28 @@ public:
         return theme.empty() ? shell::settingsIconTheme() : theme;
     }
 
-    LaunchOutcome start(const std::vector<std::string>& argv, const std::string& folder) override {
+    // The folder and the environment are the request's as they stand: the layer chose them.
+    LaunchOutcome start(const LaunchRequest& request) override {
         std::vector<gchar*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<gchar*>(arg.c_str()));
+        for (const std::string& arg : request.argv) {
+            args.push_back(const_cast<gchar*>(arg.c_str()));
+        }
         args.push_back(nullptr);
+        std::vector<gchar*> env = environmentOf(request);
         GPid pid = 0;
         GError* error = nullptr;
-        gchar** env = childEnvironment();
         // The program is an absolute path: nothing is searched for. Without DO_NOT_REAP_CHILD
         // GLib reaps the program itself: we never wait for it.
-        gboolean started = g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(),
-                                         env, G_SPAWN_DEFAULT, nullptr, nullptr, &pid, &error);
-        g_strfreev(env);
+        const std::string& folder = request.folder;
+        gboolean started =
+            g_spawn_async(folder.empty() ? nullptr : folder.c_str(), args.data(), env.data(),
+                          G_SPAWN_DEFAULT, nullptr, nullptr, &pid, &error);
         if (!started) {
             DWORD code = errorFromSpawn(error);
             g_error_free(error);
             return {.error = code};
         }
-        return {.error = ERROR_SUCCESS, .argv = argv, .pid = static_cast<int>(pid)};
+        return {.error = ERROR_SUCCESS, .argv = request.argv, .pid = static_cast<int>(pid)};
     }
 };
 

@@ -19,6 +19,7 @@ X11Host::X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& opti
       desktop_(*display_, screens_, windows_),
       pointer_(*display_, windows_),
       clipboard_(*display_),
+      launchShell_(*display_),
       recordSessionEnd_(options.recordSessionEnd) {
     if (!options.transcriptPath.empty() && !transcript_.open(options.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options.transcriptPath);

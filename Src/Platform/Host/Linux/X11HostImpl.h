@@ -14,6 +14,7 @@
 #include "X11Host.h"
 #include "X11Pointer.h"
 #include "X11Screens.h"
+#include "X11Startup.h"
 #include "X11Windows.h"
 
 namespace vorn::host {
@@ -47,6 +48,7 @@ public:
     }
     std::optional<std::string> clipboardText() override { return clipboard_.text(); }
     bool clipboardIsOurs() override { return clipboard_.owned(); }
+    DesktopShell& shell() override { return launchShell_; }
 
     // Hands one X event to the layer (X11Events.cpp).
     void dispatch(XEvent& event, InputSink& sink);
@@ -65,6 +67,7 @@ private:
     X11Desktop desktop_;
     X11Pointer pointer_;
     X11Clipboard clipboard_;
+    X11LaunchShell launchShell_;
     PulseSoundOutput sound_;
     TranscriptFile transcript_;
     bool recordSessionEnd_;
