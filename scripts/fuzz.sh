@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz)
 build=$root/build-fuzz
 
 # VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
@@ -24,12 +24,14 @@ mkdir -p "$findings"
 "$build/Tools/vornmklink" --seeds "$root/Tests/Fuzz/corpus/shelllink"
 mkdir -p "$root/Tests/Fuzz/corpus/help"
 cp "$root/Resources/Help/Vornbar.hlp" "$root/Tests/Fuzz/corpus/help/Vornbar.hlp"
+mkdir -p "$root/Tests/Fuzz/corpus/avi"  # no seed yet: the fuzzer starts from nothing
 
 for target in "${targets[@]}"; do
     case "$target" in
         DataLoadFuzz) format=data ;;
         ShellLinkFuzz) format=shelllink ;;
         HelpFileFuzz) format=help ;;
+        AviFileFuzz) format=avi ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     work=$build/corpus/$format
