@@ -15,7 +15,7 @@ build=$root/build-fuzz
 # VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVORN_FUZZ=ON -DVORN_TESTS=ON -DVORN_BENCHMARKS=OFF
+    -DVORN_FUZZ=ON -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF
 ninja -C "$build" "${targets[@]}" vornmkseeds vornmklink
 
 findings=$root/Tests/Fuzz/findings

@@ -231,7 +231,9 @@ LRESULT CALLBACK Parent_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         auto list = reinterpret_cast<HWND>(lParam);
         std::string note = HIWORD(wParam) < 6 ? kNames[HIWORD(wParam)] : "?";
         if (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK) {
-            note += " " + std::to_string(SendMessageA(list, LB_GETCURSEL, 0, 0));
+            // Appended, not " " + string, which GCC 12 at -O3 takes for an overlapping copy.
+            note += ' ';
+            note += std::to_string(SendMessageA(list, LB_GETCURSEL, 0, 0));
         }
         parentLog().notes.push_back(note);
         return 0;

@@ -196,7 +196,10 @@ public:
     std::string nameOrId() {
         if (at_ + 2 <= b_.size() && b_[at_] == 0xFF && b_[at_ + 1] == 0xFF) {
             word();
-            return "#" + std::to_string(word());
+            // Appended, not "#" + string, which GCC 12 at -O3 takes for an overlapping copy.
+            std::string id = "#";
+            id += std::to_string(word());
+            return id;
         }
         return text();
     }

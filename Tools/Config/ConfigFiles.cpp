@@ -45,7 +45,11 @@ std::filesystem::path SaveTarget(const std::string& path) {
 int CreateTemporary(const std::filesystem::path& target, std::string& temporary) {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path folder = target.parent_path();
-    std::string base = "." + target.filename().string() + ".new-" + std::to_string(getpid());
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about "literal" + string.
+    std::string base = ".";
+    base += target.filename().string();
+    base += ".new-";
+    base += std::to_string(getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path name = folder / (base + "-" + std::to_string(counter++));
         int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

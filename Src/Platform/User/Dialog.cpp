@@ -121,7 +121,11 @@ const char* controlClass(const vorn::user::NameOrOrdinal& cls, std::string& stor
         case 0x0081: return GetClassInfoA(nullptr, "EDIT", &info) ? "EDIT" : "STATIC";
         case 0x0082: return "STATIC";
         case 0x0083: return GetClassInfoA(nullptr, "LISTBOX", &info) ? "LISTBOX" : "STATIC";
-        default: storage = "#" + std::to_string(cls.ordinal); return storage.c_str();
+        default:
+            // Appended, not "#" + string, which GCC 12 at -O3 takes for an overlapping copy.
+            storage = "#";
+            storage += std::to_string(cls.ordinal);
+            return storage.c_str();
     }
 }
 
