@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,7 +84,8 @@ TEST_F(ConfigSafeSaveTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string log = path("log.txt");
-        freopen(log.c_str(), "w", stderr);
+        // Without the log the child ends at once, and the check of the log fails.
+        if (std::freopen(log.c_str(), "w", stderr) == nullptr) _exit(126);
         execl(VORNCONFIG_EXE, VORNCONFIG_EXE, "make", "text.txt", "VORNData.Cfg", nullptr);
         _exit(127);
     }

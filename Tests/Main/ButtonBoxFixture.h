@@ -35,6 +35,14 @@ struct BoxLog {
     std::function<void(DWORD)> onPress;                // run after the press is recorded
 };
 
+// The caption the fixture gives button i: "B0", "B1", ... Appended, not "B" + string, which
+// GCC 12 at -O3 takes for an overlapping copy.
+inline std::string fixtureCaption(size_t i) {
+    std::string caption = "B";
+    caption += std::to_string(i);
+    return caption;
+}
+
 inline BoxLog& boxLog() {
     static BoxLog log;
     return log;
@@ -95,8 +103,7 @@ protected:
     // A descriptor kept alive by the fixture; its captions are "Button 0", "Button 1", ...
     const ButtonBoxDesc* describe(DWORD flags, DWORD count, DWORD rows = 0, DWORD columns = 0) {
         auto& captions = boxLog().captions;
-        for (size_t i = captions.size(); i < count; ++i)
-            captions.push_back("B" + std::to_string(i));
+        for (size_t i = captions.size(); i < count; ++i) captions.push_back(fixtureCaption(i));
         EXPECT_LE(count, indices.size());
         auto desc = std::make_unique<ButtonBoxDesc>();
         *desc = ButtonBoxDesc{flags,          count, rows,        columns,       images,

@@ -57,7 +57,7 @@ TEST_F(ButtonChangeTest, RefillsGrowShrinkAndKeepTheButtonsThatStay) {
             EXPECT_EQ(b->lines != nullptr, captions);
         }
         for (DWORD i = 0; captions && s.count <= 6 && i < s.count; ++i)
-            EXPECT_EQ(linesOf(box, i), std::vector<std::string>{"B" + std::to_string(i)});
+            EXPECT_EQ(linesOf(box, i), std::vector<std::string>{vorn::test::fixtureCaption(i)});
         EXPECT_EQ(b->font != nullptr, captions);
         before.assign(b->buttons, b->buttons + b->count);
     }
