@@ -5,6 +5,7 @@
 
 #include "Commands.h"
 #include "Host/Host.h"
+#include "Install/UserFolder.h"
 #include "Kernel/ProcessExit.h"
 
 int main(int argc, char** argv) {
@@ -13,8 +14,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (vorn::config::StartsTheWindow(args)) {
         // The window runs on the host the platform settings choose, as the launcher does, and
-        // its exit is the last effect recorded.
-        if (!vorn::host::installFromEnvironment()) return 2;
+        // its exit is the last effect recorded. Installed, it edits the files of the user's
+        // folder, the launcher's.
+        if (!vorn::host::installFromEnvironment() || !vorn::install::enterUserFolder()) return 2;
         vorn::kernel::recordExitAtEnd();
     }
     int code = vorn::config::RunCommand(args);

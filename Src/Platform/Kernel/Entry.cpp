@@ -1,12 +1,14 @@
 // The process entry: answers --help and --version, chooses the host from the platform settings
-// and calls the program's WinMain with its instance handle; a start that stopped on an error
-// ends with exit code 1.
+// and the working folder (an installed program works in the user's own folder) and calls the
+// program's WinMain with its instance handle; a start that stopped on an error ends with exit
+// code 1.
 #include <cstdint>
 #include <optional>
 
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
 #include "../Host/Host.h"
+#include "../Install/UserFolder.h"
 #include "../User/ErrorBoxes.h"
 #include "LauncherOptions.h"
 #include "ProcessExit.h"
@@ -23,7 +25,7 @@ int main(int argc, char** argv) {
     if (std::optional<int> answered = vorn::kernel::answerLauncherOptions(argc, argv)) {
         return *answered;
     }
-    if (!vorn::host::installFromEnvironment()) {
+    if (!vorn::host::installFromEnvironment() || !vorn::install::enterUserFolder()) {
         return 2;
     }
     vorn::kernel::recordExitAtEnd();
