@@ -117,5 +117,41 @@ TEST_F(ConfigWindowReloadTest, TheLauncherReloadsWhatTheWindowSaves) {
     EXPECT_EQ(saved.substr(340), expected.bytes().substr(340)) << "the categories and buttons";
 }
 
+// Started from its menu entry the window has no handle: it finds the running launcher by its
+// toolbar's class and asks it to reload.
+TEST_F(ConfigWindowReloadTest, AWindowStartedFromTheMenuAsksTheRunningLauncher) {
+    DataFile file;
+    file.header.barFlags = vorn::datafile::kOnTop | vorn::datafile::kEdgeRight;
+    file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
+    file.write(dir.path() / "VORNData.Cfg");
+    dir.write("launcher.txt", "screen 1024 768\nwaitpost 30000\nwait 500\n");
+    ChildProcess launcher = startProcess({VORNBAR_EXE}, headless("launcher"));
+    ASSERT_FALSE(toolbarHandle().empty()) << "the toolbar never came up";
+
+    // The bar to the left edge, saved, closed.
+    const std::string window = "clickwin \"Vornbar Configuration\" ";
+    dir.write("config.txt", window + "1031\n" + window + "1061\n" + window + "2\n");
+    ProcessResult config = runProcess({VORNCONFIG_EXE}, headless("config"));
+    EXPECT_EQ(config.exitCode, 0) << config.output;
+    ProcessResult result = waitProcess(launcher);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+
+    std::vector<std::string> configLines = transcript("config.jsonl");
+    EXPECT_TRUE(std::none_of(configLines.begin(), configLines.end(), [](const std::string& line) {
+        return line.find("\"ev\":\"messagebox\"") != std::string::npos;
+    })) << ::testing::PrintToString(configLines);
+    std::vector<std::string> lines = transcript("launcher.jsonl");
+    auto right = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("{\"ev\":\"appbar\",\"msg\":\"ABM_SETPOS\",\"edge\":2,", 0) == 0;
+    });
+    ASSERT_NE(right, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(std::any_of(
+        right, lines.end(),
+        [](const std::string& line) {
+            return line.rfind("{\"ev\":\"appbar\",\"msg\":\"ABM_SETPOS\",\"edge\":0,", 0) == 0;
+        }))
+        << "no reload to the left edge: " << ::testing::PrintToString(lines);
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -1,15 +1,19 @@
 // Messages from other processes: a decimal window handle on a command line reaches its window,
 // and only the messages a window takes from outside get through.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
+#include "Platform/Kernel/SessionDir.h"
 #include "Platform/User/ExternalChannel.h"
 #include "Platform/Win32.h"
 #include "Process.h"
@@ -135,6 +139,51 @@ TEST_F(ExternalPostTest, UnknownHandlesFailAtTheSender) {
     auto refused = session.events("refused");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].str("reason"), "no such window");
+}
+
+// Another program's windows, as its list in the session directory names them: found by class
+// while the program holds its slot, and only then.
+TEST_F(ExternalPostTest, AnotherProgramsWindowIsFoundByClassWhileItRuns) {
+    const std::uint16_t slot = 0x6000;
+    HWND theirs = reinterpret_cast<HWND>(static_cast<std::uintptr_t>((slot << 16) | 2));
+    std::ofstream(vorn::user::slotPath(slot, ".windows"))
+        << ((slot << 16) | 1) << " Other Class\n"
+        << ((slot << 16) | 2)
+        << " TheirToolWin\n"
+        // A handle of another slot in this list is not this program's.
+        << ((0x6001 << 16) | 1) << " ForeignWin\n"
+        << "garbage\n";
+    int lock = open(vorn::user::slotPath(slot, ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(lock, 0);
+
+    EXPECT_EQ(FindWindowA("TheirToolWin", nullptr), nullptr) << "nobody holds the slot";
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    struct Case {
+        const char* cls;
+        const char* name;
+        HWND expected;
+    };
+    const Case cases[] = {
+        {"TheirToolWin", nullptr, theirs},
+        {"theirtoolwin", nullptr, theirs},
+        {"Other Class", nullptr,
+         reinterpret_cast<HWND>(static_cast<std::uintptr_t>(slot << 16 | 1))},
+        {"TheirToolWin", "TheirToolWin", nullptr},  // their windows' names are not known
+        {"ForeignWin", nullptr, nullptr},
+        {"VORNToolWin", nullptr, target},  // this process's own window comes first
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindWindowA(c.cls, c.name), c.expected) << c.cls;
+    }
+    close(lock);
+    EXPECT_EQ(FindWindowA("TheirToolWin", nullptr), nullptr) << "the program has ended";
+
+    // This process's own list names its windows for the others.
+    std::uint16_t own = vorn::user::ExternalChannel::instance().claimedSlot();
+    ASSERT_NE(own, 0);
+    std::ifstream list(vorn::user::slotPath(own, ".windows"));
+    std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, std::string(decimal) + " VORNToolWin\n");
 }
 
 }  // namespace

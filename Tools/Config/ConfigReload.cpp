@@ -9,6 +9,7 @@ namespace vorn::config {
 namespace {
 
 constexpr UINT kReloadMessage = WM_USER + 1;
+constexpr const char* kToolbarClass = "VORNToolWin";
 
 std::string SystemText(DWORD code) {
     char* text = nullptr;
@@ -38,6 +39,12 @@ std::optional<HWND> ParseWindowHandle(const std::string& text) {
     }
     // "%i" of a negative handle is its 32 bits read as signed.
     return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(value)));
+}
+
+std::optional<HWND> FindLauncher() {
+    HWND toolbar = FindWindowA(kToolbarClass, nullptr);
+    if (toolbar == nullptr) return std::nullopt;
+    return toolbar;
 }
 
 bool PostReload(HWND toolbar, std::string& error) {

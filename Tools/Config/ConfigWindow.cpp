@@ -270,7 +270,9 @@ bool Save(HWND dialog, WindowState& state) {
     }
     state.damaged = false;
     state.saved = state.config;
-    if (state.launcher && !PostReload(*state.launcher, error)) {
+    // Started from the menu, the window asks the launcher that runs now, if one does.
+    std::optional<HWND> launcher = state.launcher ? state.launcher : FindLauncher();
+    if (launcher && !PostReload(*launcher, error)) {
         std::string text =
             "The configuration is saved, but the launcher could not be asked to reload it:\n" +
             error;

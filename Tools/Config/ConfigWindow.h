@@ -1,6 +1,7 @@
 // The configuration window: the categories, the buttons of the selected one and the global
 // buttons, the bar's edge and switches and the tools, over VORNData.Cfg and VORNTool.Cfg of the
-// working directory. Save writes both and asks the launcher that started it to reload them.
+// working directory. Save writes both and asks the launcher that started it, else the one running
+// in the desktop session, to reload them.
 #pragma once
 
 #include <optional>
@@ -10,7 +11,8 @@
 namespace vorn::config {
 
 // Runs the window until it is closed and returns the exit code. launcher: the toolbar window
-// that started it, told of each save. The platform's host is chosen before.
+// that started it, told of each save; without one, the launcher found at each save is told. The
+// platform's host is chosen before.
 int RunConfigWindow(std::optional<HWND> launcher);
 
 }  // namespace vorn::config

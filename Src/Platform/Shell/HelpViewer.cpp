@@ -391,8 +391,12 @@ RECT placement() {
 
 }  // namespace
 
+// This process's own viewer: FindWindowA would also find another program's.
 HWND findHelpViewer() {
-    return FindWindowA(kHelpViewerClass, nullptr);
+    for (HWND hwnd : vorn::user::windows().topLevel()) {
+        if (vorn::user::isOfClass(hwnd, kHelpViewerClass)) return hwnd;
+    }
+    return nullptr;
 }
 
 HWND showHelpTopic(const std::string& path, const std::string& caption, HelpFile file, int topic) {

@@ -33,10 +33,6 @@ struct Packet {
 };
 static_assert(sizeof(Packet) == 32);
 
-std::string slotPath(std::uint16_t slot, const char* suffix) {
-    return vorn::kernel::sessionDirectory() + "/slot-" + std::to_string(slot) + suffix;
-}
-
 bool fillAddress(sockaddr_un& address, const std::string& path) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
@@ -55,6 +51,10 @@ void recordRefusal(const Packet& packet, const char* reason) {
 }
 
 }  // namespace
+
+std::string slotPath(std::uint16_t slot, const char* suffix) {
+    return vorn::kernel::sessionDirectory() + "/slot-" + std::to_string(slot) + suffix;
+}
 
 bool acceptsFromOutside(UINT msg) {
     return msg == WM_USER + 1 || msg == WM_USER + 2;
@@ -104,6 +104,8 @@ void ExternalChannel::claim() {
         lock_ = lock;
         socket_ = sock;
         slot_ = candidate;
+        // A program that ended in this slot may have left its list of windows.
+        unlink(slotPath(candidate, ".windows").c_str());
         return;
     }
 }

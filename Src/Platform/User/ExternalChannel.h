@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "../Api/User.h"
 
@@ -40,6 +41,9 @@ private:
 
 // The slot of the handles that stand for other programs' windows; never claimed.
 constexpr std::uint16_t kForeignSlot = 0x7FFF;
+
+// A file of a slot in the session directory: slot-N plus the suffix (".lock", ".sock", ...).
+std::string slotPath(std::uint16_t slot, const char* suffix);
 
 // Whether a message may come from another process.
 bool acceptsFromOutside(UINT msg);

@@ -4,6 +4,7 @@
 
 #include "../Api/Kernel.h"
 #include "Activation.h"
+#include "SessionWindows.h"
 #include "UpdateRegion.h"
 #include "WindowEvents.h"
 #include "WindowGeometry.h"
@@ -241,6 +242,11 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
         if (classMatches && nameMatches) {
             return hwnd;
         }
+    }
+    // Another program's windows are known by class alone (SessionWindows.h).
+    if (className != nullptr && windowName == nullptr &&
+        reinterpret_cast<std::uintptr_t>(className) > 0xFFFF) {
+        return vorn::user::findSessionWindow(className);
     }
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "../Host/Host.h"
 #include "../Shell/AppBar.h"
 #include "MessageQueue.h"
+#include "SessionWindows.h"
 #include "SystemClasses.h"
 #include "Timers.h"
 #include "WindowEvents.h"
@@ -62,6 +63,7 @@ Window* newWindow(WindowClass* cls, DWORD exStyle, LPCSTR name, DWORD style, REC
         vorn::user::windows().find(parentOrOwner)->children.push_back(window->handle);
     } else {
         vorn::user::windows().topLevel().push_back(window->handle);
+        vorn::user::publishTopLevelWindows();
     }
     return window;
 }
@@ -160,7 +162,9 @@ void sendNcDestroyAndFree(HWND hwnd) {
         std::erase(parent->children, hwnd);
     }
     --window->cls->windowCount;
+    bool topLevel = !window->isChild();
     vorn::user::windows().erase(hwnd);
+    if (topLevel) vorn::user::publishTopLevelWindows();
 }
 
 }  // namespace
