@@ -54,6 +54,14 @@ grep -q "^Exec=vornconfig$" "$share/applications/$id.Config.desktop" || fail "th
 # Nothing is written into the prefix or the folder the programs start in.
 snapshot() { (cd "$prefix" && find . -exec ls -ld --time-style=+%s.%N {} + | sort); }
 snapshot >"$work/prefix.before"
+# The names the programs would write in the folder they start in, if they wrote there.
+started_in() {
+    for name in VORNData.Cfg VORNBasic.Cfg VORNTool.Cfg VORNData.Bak Media Config.exe \
+        Vornbar.hlp import.log; do
+        ls -ld --time-style=+%s.%N "/$name" 2>/dev/null || true
+    done
+}
+started_in >"$work/root.before"
 
 # Runs an installed program from / with a fresh environment: run NAME PROGRAM SCRIPT [VAR=VALUE...]
 run() {
@@ -120,10 +128,11 @@ has "$work/home.basic.txt" '"notes"'
 
 snapshot >"$work/prefix.after"
 cmp -s "$work/prefix.before" "$work/prefix.after" || fail "the programs wrote into the prefix"
-for name in VORNData.Cfg VORNBasic.Cfg VORNTool.Cfg VORNData.Bak Media Config.exe Vornbar.hlp \
-    import.log; do
-    [ ! -e "/$name" ] && [ ! -L "/$name" ] || fail "the programs wrote /$name"
-done
+started_in >"$work/root.after"
+if ! cmp -s "$work/root.before" "$work/root.after"; then
+    diff "$work/root.before" "$work/root.after" >&2 || true
+    fail "the programs wrote into /"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failures; transcripts in $work kept" >&2; trap - EXIT; exit 1; }
 echo "installed programs: all checks passed"
