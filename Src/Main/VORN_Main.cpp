@@ -10,6 +10,7 @@
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_PMBox.h"
+#include "VORN_ToolBox.h"
 #include "VORN_ToolWin.h"
 
 HINSTANCE g_hInst = NULL;
@@ -52,6 +53,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     if (!ConfigButton_Init()) {
         return 0;
     }
+    if (!ToolBox_Create()) {
+        return 0;
+    }
     if (!Main_Reload(1)) {
         return 0;
     }
@@ -85,7 +89,8 @@ int Main_Reload(int initial) {
     if (initial && !ToolWin_Dock()) {
         return 0;
     }
-    if (!AppButton_Rebuild() || !CategoryButton_Rebuild() || !GlobalButton_Rebuild()) {
+    if (!AppButton_Rebuild() || !CategoryButton_Rebuild() || !GlobalButton_Rebuild() ||
+        !ToolBox_Rebuild()) {
         return 0;
     }
     CategoryButton_Select(0);

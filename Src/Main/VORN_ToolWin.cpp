@@ -17,6 +17,7 @@
 #include "VORN_Main.h"
 #include "VORN_PMBox.h"
 #include "VORN_Sound.h"
+#include "VORN_ToolBox.h"
 
 #define TOOLWIN_SOURCE "Src\\Main\\VORN_ToolWin"
 
@@ -361,6 +362,7 @@ static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height) {
         case TOOLWIN_BOX_APP: return AppButton_Resize(x, y, width, height);
         case TOOLWIN_BOX_CATEGORY: return CategoryButton_Resize(x, y, width, height);
         case TOOLWIN_BOX_GLOBAL: return GlobalButton_Resize(x, y, width, height);
+        case TOOLWIN_BOX_TOOL: return ToolBox_Resize(x, y, width, height);
         case TOOLWIN_BOX_CONFIG: return ConfigButton_Resize(x, y, width, height);
         case TOOLWIN_BOX_METER: return PMBox_Resize(x, y, width, height);
         default: return 1;

@@ -13,6 +13,7 @@
 #include "VORN_Main.h"
 #include "VORN_PM.h"
 #include "VORN_PMBox.h"
+#include "VORN_ToolBox.h"
 #include "VORN_ToolWin.h"
 
 namespace vorn::test {
@@ -27,9 +28,11 @@ inline void startLauncherModules() {
     ASSERT_EQ(GlobalButton_Init(), 1);
     ASSERT_EQ(PMBox_Create(), 1);
     ASSERT_EQ(ConfigButton_Init(), 1);
+    ASSERT_EQ(ToolBox_Create(), 1);
 }
 
 inline void stopLauncherModules() {
+    ToolBox_Cleanup();
     ConfigButton_Cleanup();
     PMBox_Cleanup();
     PM_Unregister();

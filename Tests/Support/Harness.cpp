@@ -62,6 +62,9 @@ HeadlessSession::HeadlessSession(const std::string& script) {
     vorn::user::resetProcessForTests();
     runtimeDir() = makeTempDirectory("vorn-run-");
     setenv("XDG_RUNTIME_DIR", runtimeDir().c_str(), 1);
+    // A data home of the session's own: the recent files and the Windows directory live there,
+    // never in the user's.
+    setenv("XDG_DATA_HOME", (runtimeDir() / "data").c_str(), 1);
     vorn::host::install(std::make_unique<vorn::host::HeadlessHost>(
         vorn::host::HeadlessOptions{.script = script, .keepEvents = true}));
 }

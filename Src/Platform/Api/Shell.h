@@ -2,22 +2,8 @@
 #pragma once
 
 #include "Com.h"
+#include "Kernel.h"
 #include "Types.h"
-
-struct WIN32_FIND_DATAA {
-    DWORD dwFileAttributes;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    DWORD nFileSizeHigh;
-    DWORD nFileSizeLow;
-    DWORD dwReserved0;
-    DWORD dwReserved1;
-    CHAR cFileName[MAX_PATH];
-    CHAR cAlternateFileName[14];
-};
-using LPWIN32_FIND_DATAA = WIN32_FIND_DATAA*;
-static_assert(sizeof(WIN32_FIND_DATAA) == 320);
 
 struct ITEMIDLIST;
 using LPITEMIDLIST = ITEMIDLIST*;

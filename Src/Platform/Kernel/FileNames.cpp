@@ -15,6 +15,7 @@
 #include "../Api/Kernel.h"
 #include "DosPath.h"
 #include "ErrnoMap.h"
+#include "FileStatus.h"
 #include "FileSync.h"
 
 namespace vorn::kernel {
@@ -22,24 +23,6 @@ namespace vorn::kernel {
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-constexpr std::uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
-
-FILETIME fileTimeOf(std::int64_t seconds, std::uint32_t nanoseconds) {
-    std::uint64_t ticks = kUnixEpochAsFileTime + static_cast<std::uint64_t>(seconds) * 10000000ULL +
-                          nanoseconds / 100;
-    return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
-DWORD attributesOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return FILE_ATTRIBUTE_DIRECTORY;
-    }
-    if (!S_ISREG(mode)) {
-        return FILE_ATTRIBUTE_DEVICE;
-    }
-    return FILE_ATTRIBUTE_ARCHIVE | ((mode & S_IWUSR) == 0 ? FILE_ATTRIBUTE_READONLY : 0);
-}
-
 // The Linux path of a name from a module, or nothing with the last error set.
 std::optional<std::string> linuxPathOf(LPCSTR name) {
     if (name == nullptr) {
@@ -62,25 +45,6 @@ BOOL failWithErrno(int err, const std::string& path) {
 BOOL fail(DWORD error) {
     SetLastError(error);
     return FALSE;
-}
-
-// The creation time is the birth time where the file system keeps one, else the last status
-// change, which a file replaced by another also moves.
-bool describe(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data) {
-    struct statx info {};
-    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
-        return false;
-    }
-    const statx_timestamp& created =
-        (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime;
-    data->dwFileAttributes = attributesOf(info.stx_mode);
-    data->ftCreationTime = fileTimeOf(created.tv_sec, created.tv_nsec);
-    data->ftLastAccessTime = fileTimeOf(info.stx_atime.tv_sec, info.stx_atime.tv_nsec);
-    data->ftLastWriteTime = fileTimeOf(info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec);
-    std::uint64_t size = S_ISREG(info.stx_mode) ? info.stx_size : 0;
-    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
-    data->nFileSizeLow = static_cast<DWORD>(size);
-    return true;
 }
 
 // Windows refuses to delete or replace a read-only file; a link is never followed.
@@ -135,7 +99,7 @@ BOOL WINAPI GetFileAttributesExA(LPCSTR lpFileName, GET_FILEEX_INFO_LEVELS fInfo
         return FALSE;
     }
     auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(lpFileInformation);
-    if (!vorn::kernel::describe(*path, data)) {
+    if (!vorn::kernel::describeFile(*path, data)) {
         return vorn::kernel::failWithErrno(errno, *path);
     }
     return TRUE;

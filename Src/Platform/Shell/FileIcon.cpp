@@ -1,7 +1,7 @@
 // SHGetFileInfoA: the icon a Linux desktop shows for a file. A desktop entry shows its Icon, a
 // folder the folder icon, an executable the program icon, a document the icon of its content
-// type; each looked up in the user's icon theme. A missing file has none, so that the caller
-// shows its own stock icon.
+// type; each looked up in the user's icon theme. A shortcut shows its target's icon. A missing
+// file has none, so that the caller shows its own stock icon.
 #include "FileIcon.h"
 
 #include <sys/stat.h>
@@ -20,6 +20,7 @@
 #include "DesktopEntry.h"
 #include "IconFile.h"
 #include "IconTheme.h"
+#include "LinkTarget.h"
 
 namespace {
 
@@ -96,7 +97,11 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         SetLastError(ERROR_NOT_SUPPORTED);
         return 0;
     }
-    std::optional<std::string> mapped = vorn::kernel::toLinuxPath(pszPath);
+    std::string subject = pszPath;
+    if (vorn::shell::isLinkName(subject) && (uFlags & SHGFI_USEFILEATTRIBUTES) == 0) {
+        if (auto target = vorn::shell::readLinkTarget(subject)) subject = target->path;
+    }
+    std::optional<std::string> mapped = vorn::kernel::toLinuxPath(subject);
     if (!mapped || mapped->empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;

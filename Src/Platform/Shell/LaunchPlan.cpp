@@ -236,7 +236,9 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params,
     } else if (access(path.c_str(), R_OK) != 0) {
         plan.error = ERROR_ACCESS_DENIED;
     } else {
-        planOpen(plan, path, guessContentType(path));
+        plan.document = path;
+        plan.documentType = guessContentType(path);
+        planOpen(plan, path, plan.documentType);
     }
     if (plan.error == ERROR_SUCCESS) checkStart(plan);
     return plan;

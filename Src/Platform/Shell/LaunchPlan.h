@@ -27,6 +27,11 @@ struct LaunchPlan {
     // Set for an entry with StartupNotify=true: the desktop shows that it is starting.
     std::optional<host::StartupNotice> startup;
 
+    // A document that opens with its application: its absolute path and content type; empty
+    // for a program, a desktop entry, a folder or a URL.
+    std::string document;
+    std::string documentType;
+
     host::LaunchRequest request() const { return {argv, folder, environment, startup}; }
 };
 

@@ -2,6 +2,7 @@
 // what to start and finds every reason it cannot; the host starts its argv, never through a
 // shell (or, headless, only says it would); every attempt is recorded with its outcome, and a
 // failure shows the shell's own box unless the caller asked for none.
+// A shortcut opens its target; a document that opens is added to the desktop's recent files.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -12,8 +13,10 @@
 #include "../Api/Shell.h"
 #include "../Api/User.h"
 #include "../Host/Host.h"
+#include "../Host/RecentDocuments.h"
 #include "../Kernel/KernelHandles.h"
 #include "LaunchPlan.h"
+#include "LinkTarget.h"
 
 namespace {
 
@@ -94,6 +97,17 @@ std::vector<std::string> startupFields(const std::optional<vorn::host::StartupNo
     return {startup->name, startup->icon};
 }
 
+// What a shortcut stands for: its target, with its arguments and folder where the caller gave
+// none. Anything else, or a link that cannot be read, stands for itself.
+void followShortcut(std::string& file, std::string& params, std::string& folder) {
+    if (!vorn::shell::isLinkName(file)) return;
+    std::optional<vorn::shell::LinkTarget> target = vorn::shell::readLinkTarget(file);
+    if (!target) return;
+    file = target->path;
+    if (params.empty()) params = target->arguments;
+    if (folder.empty()) folder = target->workingDir;
+}
+
 // What ShellExecuteA gives back on success: any value above 32.
 constexpr INT_PTR kStarted = 42;
 
@@ -115,11 +129,15 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
         return fail(*info, file, params, file, ERROR_NO_ASSOCIATION);
     }
     vorn::host::DesktopShell& shell = vorn::host::current().shell();
-    vorn::shell::LaunchPlan plan =
-        vorn::shell::planLaunch(file, params, info->lpDirectory ? info->lpDirectory : "");
+    std::string launchFile = file;
+    std::string launchParams = params;
+    std::string folder = info->lpDirectory ? info->lpDirectory : "";
+    followShortcut(launchFile, launchParams, folder);
+    vorn::shell::LaunchPlan plan = vorn::shell::planLaunch(launchFile, launchParams, folder);
     if (plan.error != ERROR_SUCCESS) return fail(*info, file, params, plan.subject, plan.error);
     vorn::host::LaunchOutcome outcome = shell.start(plan.request());
     if (outcome.error != ERROR_SUCCESS) return fail(*info, file, params, file, outcome.error);
+    if (!plan.document.empty()) vorn::host::addRecentDocument(plan.document, plan.documentType);
     if (info->fMask & SEE_MASK_NOCLOSEPROCESS) {
         info->hProcess = vorn::kernel::openHandle(std::make_shared<StartedProcess>(outcome.pid));
     }
