@@ -63,8 +63,9 @@ protected:
         EXPECT_TRUE(writeBookmarks(xbel(), bookmarks));
         return path;
     }
-    std::string xbel() const {
-        return (dir.path() / "home/.local/share/recently-used.xbel").string();
+    // The record of the data home the environment names now.
+    static std::string xbel() {
+        return std::string(std::getenv("XDG_DATA_HOME")) + "/recently-used.xbel";
     }
 
     // Lets the virtual clock run, so that a sound playing has ended.
