@@ -14,6 +14,7 @@
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_Main.h"
+#include "VORN_ToolBox.h"
 #include "VORN_ToolWin.h"
 
 namespace {
@@ -51,9 +52,11 @@ public:
         CategoryButton_Init();
         AppButton_Init();
         GlobalButton_Init();
+        ToolBox_Create();
         Main_Reload(1);
     }
     ~Launcher() {
+        ToolBox_Cleanup();
         GlobalButton_Cleanup();
         AppButton_Cleanup();
         CategoryButton_Cleanup();

@@ -58,19 +58,33 @@ timespec timespecOf(std::int64_t microseconds) {
     return {static_cast<time_t>(seconds), static_cast<long>(rest * 1000)};
 }
 
-bool isCurrent(const std::string& path, const WantedLink& link) {
+std::vector<std::uint8_t> linkBytes(const WantedLink& link) {
+    ShellLinkRecipe recipe;
+    recipe.target = link.target;
+    return writeShellLink(recipe);
+}
+
+// A link is right when it is a file with the bytes that would be written and the time of use.
+bool isCurrent(const std::string& path, const WantedLink& link,
+               const std::vector<std::uint8_t>& bytes) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     timespec used = timespecOf(link.usedMicroseconds);
-    if (info.st_mtim.tv_sec != used.tv_sec || info.st_mtim.tv_nsec != used.tv_nsec) return false;
-    std::optional<LinkTarget> target = readLinkTarget(kernel::dosPathOf(path));
-    return target && target->path == link.target;
+    if (info.st_mtim.tv_sec != used.tv_sec || info.st_mtim.tv_nsec != used.tv_nsec ||
+        static_cast<size_t>(info.st_size) != bytes.size()) {
+        return false;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::vector<std::uint8_t> present(bytes.size());
+    bool same = read(fd, present.data(), present.size()) == static_cast<ssize_t>(present.size()) &&
+                present == bytes;
+    close(fd);
+    return same;
 }
 
-bool writeLink(const std::string& path, const WantedLink& link) {
-    ShellLinkRecipe recipe;
-    recipe.target = link.target;
-    std::vector<std::uint8_t> bytes = writeShellLink(recipe);
+bool writeLink(const std::string& path, const WantedLink& link,
+               const std::vector<std::uint8_t>& bytes) {
     std::string part = path + kPartSuffix;
     int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
@@ -124,7 +138,7 @@ bool syncRecentFolder(const std::string& folder,
     for (const std::string& name : presentLinks(folder)) {
         std::string path = folder + "/" + name;
         auto link = wanted.find(name);
-        if (link != wanted.end() && isCurrent(path, link->second)) {
+        if (link != wanted.end() && isCurrent(path, link->second, linkBytes(link->second))) {
             wanted.erase(link);
             continue;
         }
@@ -132,7 +146,7 @@ bool syncRecentFolder(const std::string& folder,
         if (lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) unlink(path.c_str());
     }
     for (const auto& [name, link] : wanted) {
-        writeLink(folder + "/" + name, link);
+        writeLink(folder + "/" + name, link, linkBytes(link));
     }
     return true;
 }
