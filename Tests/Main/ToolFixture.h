@@ -47,6 +47,7 @@ protected:
         vorn::datafile::DataFile file;
         file.categories.push_back(vorn::datafile::Category{.name = "Office", .folder = "/"});
         file.write(dir.path() / "VORNData.Cfg");
+        g_ToolSettings = {1, 1, 1};  // as at program start: a missing file keeps what was read
         if (settings) {
             vorn::datafile::WriteBytes(dir.path() / "VORNTool.Cfg",
                                        vorn::datafile::ToolFileBytes(*settings));
