@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Bookmarks.h"
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "Platform/Shell/DesktopEntry.h"
@@ -231,7 +232,9 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
         }
     }
     ASSERT_EQ(effects.size(), 4u) << ::testing::PrintToString(effects);
-    EXPECT_NE(effects[0].find("Media/Sounds/Category.wav"), std::string::npos) << effects[0];
+    // At the start the tool box chooses its first tool with its sound, over which the first
+    // category's is not played; the click's category sound comes a second later.
+    EXPECT_NE(effects[0].find("Media/Sounds/Tool.wav"), std::string::npos) << effects[0];
     EXPECT_NE(effects[1].find("Media/Sounds/Category.wav"), std::string::npos) << effects[1];
     EXPECT_NE(effects[2].find("Media/Sounds/Application.wav"), std::string::npos) << effects[2];
     EXPECT_NE(
@@ -323,6 +326,39 @@ TEST_F(LauncherProcessTest, BrokenScriptStopsBeforeTheStart) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_NE(result.output.find("line 1: not a number: soon"), std::string::npos) << result.output;
     EXPECT_FALSE(dir.exists("transcript.jsonl"));
+}
+
+// The desktop's record of a document, written as another program writes it, shows in the
+// document history, and pressing it opens the document with the default application for its
+// type through the Recent folder's shortcut.
+TEST_F(LauncherProcessTest, ARecentDocumentOfTheDesktopOpensFromTheHistory) {
+    vorn::test::ShellDesktop desktop(dir.path() / "desktop");
+    std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
+                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+    desktop.globs("50:text/x-vornnote:*.vnote\n");
+    std::string viewer = desktop.program(dir.path() / "bin" / "viewer");
+    desktop.write(desktop.share() / "applications/viewer.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" + viewer +
+                      " %f\nMimeType=text/x-vornnote;\n");
+    std::string notes = desktop.write(dir.path() / "docs" / "notes.vnote", "milk\n");
+    ASSERT_TRUE(vorn::test::writeBookmarks(
+        std::string(std::getenv("XDG_DATA_HOME")) + "/recently-used.xbel",
+        {{.uri = vorn::test::fileUri(notes), .visited = 1000000000}}));
+    sample().write(dir.path() / "VORNData.Cfg");
+
+    // Box 4 is the tool box's content box, which the history fills (button ids 0x400...).
+    auto result = launch("screen 1024 768\nwait 1000\nclickwin BttnBoxWin4 0x400\nwait 1000\n");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<std::string> launches;
+    for (const std::string& line : transcript()) {
+        if (line.find("\"ev\":\"shellexecute\"") != std::string::npos) launches.push_back(line);
+    }
+    ASSERT_EQ(launches.size(), 1u) << ::testing::PrintToString(transcript());
+    EXPECT_NE(launches[0].find("Recent\\\\notes.vnote.lnk\""), std::string::npos) << launches[0];
+    EXPECT_NE(launches[0].find("\"argv\":[" + vorn::host::jsonQuote(viewer) + "," +
+                               vorn::host::jsonQuote(notes) + "]"),
+              std::string::npos)
+        << launches[0];
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ protected:
                 {"VORN_HOST", "x11"},
                 {"VORN_SESSION_END", "record"},
                 {"XDG_RUNTIME_DIR", (dir.path() / "session").string()},
+                {"XDG_DATA_HOME", (dir.path() / "data").string()},
                 {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}};
     }
 
