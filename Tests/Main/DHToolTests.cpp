@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationFault.h"
 #include "Platform/Gdi/IconTable.h"
 #include "ToolFixture.h"
 #include "VORN_DHTool.h"
@@ -152,6 +153,52 @@ TEST_F(HistoryTest, AShortcutWhosePathWouldNotFitIsLeftOutForTheNextNewest) {
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].str("file"), recentFolder() + fits + ".lnk");
     EXPECT_EQ(launches[0].str("file").size(), MAX_PATH - 1u) << "the longest path that fits";
+}
+
+TEST_F(HistoryTest, WithoutAWindowsDirectoryTheToolFailsWithTheSystemsText) {
+    document("notes.vnote", 1000000000);
+    start(kHistoryOnly);
+    setenv("XDG_DATA_HOME", "relative/share", 1);  // ignored, as the base directory rules ask
+    ASSERT_EQ(ToolBox_Rebuild(), 1) << "the strip itself is rebuilt";
+    EXPECT_EQ(ToolBox_Current(), -1) << "no tool is current";
+    EXPECT_EQ(Button_GetBox(ToolBox_ContentBox())->count, 0u);
+    auto boxes = session.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].str("title"), "Vornbar Error");
+    EXPECT_EQ(boxes[0].str("text").rfind("Function GetWindowsDirectory() failed.\n"
+                                         "The system cannot find the path specified.",
+                                         0),
+              0u)
+        << boxes[0].str("text");
+    EXPECT_TRUE(boxes[0].str("text").ends_with("File=Src\\Main\\VORN_DHTool"));
+}
+
+// Every allocation of a creation of the tool failing in turn: the list keeps what it has, at
+// most seven, and whatever is said is said in the launcher's own box.
+TEST_F(HistoryTest, MemoryRunningOutKeepsWhatTheListHas) {
+    for (int n = 1; n <= 9; ++n) {
+        document("doc" + std::to_string(n) + ".vnote", 1000000000 + n);
+    }
+    start(std::vector<std::uint32_t>{0, 1, 1});  // the phone to switch away to
+    bool reported = false;
+    for (int skip = 0; skip < 80; ++skip) {
+        Button_Select(ToolBox_SelectorBox(), 1);
+        vorn::test::ArmAllocationFault(skip);
+        Button_Select(ToolBox_SelectorBox(), 0);
+        bool failed = vorn::test::DisarmAllocationFault();
+        const ButtonBox* box = Button_GetBox(ToolBox_ContentBox());
+        EXPECT_LE(box->count, 7u) << skip;
+        if (!failed) {
+            EXPECT_EQ(box->count, 7u) << skip;
+            break;
+        }
+        for (const auto& message : session.messageBoxes()) {
+            EXPECT_EQ(message.str("title"), "Vornbar Error");
+            reported |= message.str("text").rfind("Unable to allocate memory.", 0) == 0 &&
+                        message.str("text").ends_with("File=Src\\Main\\VORN_DHTool");
+        }
+    }
+    EXPECT_TRUE(reported) << "some allocation was the history's own";
 }
 
 }  // namespace
