@@ -2,8 +2,9 @@
 // their attributes, times and sizes. The pattern matches as Windows matches long names: * any
 // run of characters, ? any one, letters without regard to case, "*.*" everything and a final
 // "." a name without an extension. The search reads the folder once, at its first call, and
-// gives the names in the order of their upper-case bytes, as an NTFS folder keeps them.
-// CompareFileTime lives here too.
+// gives the names in the order of their upper-case bytes, as an NTFS folder keeps them. A search
+// of the Windows directory's Recent folder first has the shell bring it up to date with the
+// desktop's recent files. CompareFileTime lives here too.
 #include <dirent.h>
 #include <sys/stat.h>
 
