@@ -1,6 +1,7 @@
 // Searching a folder: the names a pattern matches as Windows matches long names, the errors
 // that tell a missing folder from an empty search and from its end, the times each name carries,
 // and the Windows directory of the user.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,14 @@ TEST_F(FindFileTest, PatternsMatchAsWindowsMatchesLongNames) {
         EXPECT_EQ(found.names, c.names) << c.pattern;
         EXPECT_EQ(found.error, static_cast<DWORD>(ERROR_NO_MORE_FILES)) << c.pattern;
     }
+}
+
+TEST_F(FindFileTest, TheRootHasNoDotEntriesAsADrivesRootHasNone) {
+    Names names = search("C:\\*").names;
+    EXPECT_EQ(std::count(names.begin(), names.end(), "."), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "tmp"), 1);
+    EXPECT_EQ(search("C:\\tmp").names, (Names{"tmp"})) << "a plain name finds itself";
 }
 
 TEST_F(FindFileTest, AMissingFolderAnEmptySearchAndTheEndFailApart) {

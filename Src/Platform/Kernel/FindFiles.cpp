@@ -129,8 +129,8 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     std::optional<std::string> path = toLinuxPath(lpFileName);
     if (!path || path->empty()) return fail(ERROR_PATH_NOT_FOUND);
     size_t slash = path->find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path->substr(0, slash);
-    if (folder.empty()) folder = "/";
+    // The folder keeps its slash when it is the root.
+    std::string folder = slash == std::string::npos ? "." : path->substr(0, slash == 0 ? 1 : slash);
     std::string pattern = slash == std::string::npos ? *path : path->substr(slash + 1);
     if (pattern.empty()) return fail(ERROR_FILE_NOT_FOUND);
     vorn::shell::refreshIfRecentFolder(folder);
