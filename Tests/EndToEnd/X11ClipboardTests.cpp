@@ -121,11 +121,9 @@ class X11ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << kXvfb << " is not installed";
-        xvfb = vorn::test::startProcess(
-            {kXvfb, "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-        std::string line = vorn::test::readNumberLine(xvfb);
-        ASSERT_FALSE(line.empty()) << "Xvfb did not come up";
-        name = ":" + line;
+        xvfb = std::make_unique<vorn::test::PrivateXvfb>();
+        ASSERT_FALSE(xvfb->display.empty()) << "Xvfb did not come up";
+        name = xvfb->display;
         std::string error;
         ours = vorn::host::X11Display::open(name.c_str(), error);
         ASSERT_NE(ours, nullptr) << error;
@@ -137,10 +135,7 @@ protected:
         other.reset();
         clipboard.reset();
         ours.reset();
-        if (xvfb.pid > 0) {
-            kill(xvfb.pid, SIGTERM);
-            vorn::test::waitProcess(xvfb);
-        }
+        xvfb.reset();
     }
 
     // Our event loop, handing the selection's events to the clipboard until done.
@@ -169,7 +164,7 @@ protected:
         return text;
     }
 
-    vorn::test::ChildProcess xvfb;
+    std::unique_ptr<vorn::test::PrivateXvfb> xvfb;
     std::string name;
     std::unique_ptr<vorn::host::X11Display> ours;
     std::unique_ptr<X11Clipboard> clipboard;

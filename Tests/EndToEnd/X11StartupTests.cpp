@@ -111,11 +111,9 @@ class X11StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (access(kXvfb, X_OK) != 0) GTEST_SKIP() << kXvfb << " is not installed";
-        xvfb = vorn::test::startProcess(
-            {kXvfb, "-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-        std::string line = vorn::test::readNumberLine(xvfb);
-        ASSERT_FALSE(line.empty()) << "Xvfb did not come up";
-        std::string name = ":" + line;
+        xvfb = std::make_unique<vorn::test::PrivateXvfb>();
+        ASSERT_FALSE(xvfb->display.empty()) << "Xvfb did not come up";
+        const std::string& name = xvfb->display;
         std::string error;
         ours = vorn::host::X11Display::open(name.c_str(), error);
         ASSERT_NE(ours, nullptr) << error;
@@ -127,10 +125,7 @@ protected:
         watcher.reset();
         shell.reset();
         ours.reset();
-        if (xvfb.pid > 0) {
-            kill(xvfb.pid, SIGTERM);
-            vorn::test::waitProcess(xvfb);
-        }
+        xvfb.reset();
     }
 
     // A program that writes its environment to out, and an entry for it with keys.
@@ -147,7 +142,7 @@ protected:
 
     vorn::test::TempDir dir;
     vorn::test::ShellDesktop desktop{dir.path()};
-    vorn::test::ChildProcess xvfb;
+    std::unique_ptr<vorn::test::PrivateXvfb> xvfb;
     std::unique_ptr<vorn::host::X11Display> ours;
     std::unique_ptr<vorn::host::X11LaunchShell> shell;
     std::unique_ptr<Watcher> watcher;

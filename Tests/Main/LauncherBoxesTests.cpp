@@ -44,15 +44,7 @@ protected:
     void TearDown() override { vorn::test::stopLauncherModules(); }
 
     // Lets the virtual clock run, so that a sound playing has ended.
-    static void letTimePass(UINT ms = 1000) {
-        UINT_PTR timer = SetTimer(nullptr, 0, ms, nullptr);
-        MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0)) {
-            if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) break;
-            DispatchMessageA(&msg);
-        }
-        KillTimer(nullptr, timer);
-    }
+    static void letTimePass(UINT ms = 1000) { vorn::test::HeadlessSession::letTimePass(ms); }
 
     void entry(const std::string& name, const std::string& title) const {
         desktop.write(apps / (name + ".desktop"),

@@ -70,15 +70,7 @@ protected:
     }
 
     // Lets the virtual clock run, so that a sound playing has ended.
-    static void letTimePass(UINT ms = 2000) {
-        UINT_PTR timer = SetTimer(nullptr, 0, ms, nullptr);
-        MSG msg;
-        while (GetMessageA(&msg, nullptr, 0, 0)) {
-            if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) break;
-            DispatchMessageA(&msg);
-        }
-        KillTimer(nullptr, timer);
-    }
+    static void letTimePass(UINT ms = 2000) { vorn::test::HeadlessSession::letTimePass(ms); }
 
     // The whole caption of every button of a box, before the box fits it to the button.
     std::vector<std::string> captions(int box) const {

@@ -86,6 +86,16 @@ std::vector<host::Event> HeadlessSession::events(std::string_view ev) const {
     return matching;
 }
 
+void HeadlessSession::letTimePass(unsigned ms) {
+    UINT_PTR timer = SetTimer(nullptr, 0, ms, nullptr);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_TIMER && msg.hwnd == nullptr && msg.wParam == timer) break;
+        DispatchMessageA(&msg);
+    }
+    KillTimer(nullptr, timer);
+}
+
 void HeadlessSession::pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

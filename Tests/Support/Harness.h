@@ -46,6 +46,9 @@ public:
 
     // Dispatches posted messages and due timers until none is left; does not take script steps.
     void pump();
+    // Runs the message loop while the virtual clock moves on by ms (the script's waits), so that
+    // a sound playing has ended.
+    static void letTimePass(unsigned ms);
 };
 
 // The usual fixture: each test in its own directory and session directory, on a fresh host.

@@ -1,6 +1,7 @@
 #include "Process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,20 @@ std::string readNumberLine(const ChildProcess& child) {
         }
     }
     return "";
+}
+
+PrivateXvfb::PrivateXvfb(const std::string& screen)
+    : process(startProcess(
+          {"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"})) {
+    std::string number = readNumberLine(process);
+    if (!number.empty()) display = ":" + number;
+}
+
+PrivateXvfb::~PrivateXvfb() {
+    if (process.pid > 0) {
+        kill(process.pid, SIGTERM);
+        waitProcess(process);
+    }
 }
 
 ProcessResult waitProcess(ChildProcess child) {

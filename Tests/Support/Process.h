@@ -28,6 +28,17 @@ ProcessResult waitProcess(ChildProcess child);
 // `Xvfb -displayfd 1` prints past any complaint before it; "" when the output ends first.
 std::string readNumberLine(const ChildProcess& child);
 
+// An Xvfb of the test's own on the first free display number; stopped when it goes.
+struct PrivateXvfb {
+    ChildProcess process;
+    std::string display;  // ":N", or "" when it did not come up
+
+    explicit PrivateXvfb(const std::string& screen = "640x480x24");
+    ~PrivateXvfb();
+    PrivateXvfb(const PrivateXvfb&) = delete;
+    PrivateXvfb& operator=(const PrivateXvfb&) = delete;
+};
+
 inline ProcessResult runProcess(const std::vector<std::string>& argv,
                                 const std::vector<std::pair<std::string, std::string>>& env = {}) {
     return waitProcess(startProcess(argv, env));
