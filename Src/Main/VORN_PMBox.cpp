@@ -130,9 +130,9 @@ int PMBox_Resize(LONG x, LONG y, LONG width, LONG height) {
     LONG left = rc.left + cw / 8 + 3;
     LONG meterWidth = rc.right - left - 3 > 0 ? rc.right - left - 3 : 0;
     LONG meterHeight = row > 3 ? row - 3 : 0;
-    HWND* meters[2] = {&s_hCpuMeter, &s_hMemMeter};
+    HWND rows[2] = {s_hCpuMeter, s_hMemMeter};
     for (DWORD i = 0; i < s_DriveCount + 2; ++i) {
-        HWND meter = i < 2 ? *meters[i] : s_hDiskMeters[i - 2];
+        HWND meter = i < 2 ? rows[i] : s_hDiskMeters[i - 2];
         if (!MoveWindow(meter, left, 3 + (LONG)i * row, meterWidth, meterHeight, TRUE)) {
             ok = 0;
         }

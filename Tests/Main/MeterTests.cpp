@@ -264,7 +264,7 @@ TEST(MachineStatisticsTest, TheFiguresAreThisMachinesOwn) {
     EXPECT_EQ(drives[0].mountPoint, "/");
     struct statvfs root {};
     ASSERT_EQ(statvfs("/", &root), 0);
-    std::optional<vorn::host::DiskFigures> space = machine.diskSpace('C');
+    std::optional<vorn::host::DiskFigures> space = machine.diskSpace(drives[0]);
     ASSERT_TRUE(space.has_value());
     EXPECT_EQ(space->totalClusters * space->clusterBytes,
               static_cast<std::uint64_t>(root.f_blocks) * root.f_frsize);

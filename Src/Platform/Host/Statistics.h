@@ -40,7 +40,8 @@ public:
     virtual std::optional<MemoryFigures> memory() = 0;
     // The drives in letter order.
     virtual std::vector<Drive> drives() = 0;
-    virtual std::optional<DiskFigures> diskSpace(char letter) = 0;
+    // The space of a drive that drives() gave.
+    virtual std::optional<DiskFigures> diskSpace(const Drive& drive) = 0;
 };
 
 // The figures of the machine the program runs on: /proc, the mount table and statvfs.

@@ -90,12 +90,13 @@ BOOL WINAPI GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster
         SetLastError(ERROR_INVALID_NAME);
         return FALSE;
     }
-    if (!vorn::kernel::driveOf(*letter)) {
+    std::optional<vorn::host::Drive> drive = vorn::kernel::driveOf(*letter);
+    if (!drive) {
         SetLastError(ERROR_INVALID_DRIVE);
         return FALSE;
     }
     std::optional<vorn::host::DiskFigures> space =
-        vorn::host::current().statistics().diskSpace(*letter);
+        vorn::host::current().statistics().diskSpace(*drive);
     if (!space) {
         SetLastError(ERROR_NOT_READY);
         return FALSE;

@@ -69,7 +69,7 @@ LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM sa
         return ERROR_INVALID_PARAMETER;
     }
     *phkResult = nullptr;
-    if ((samDesired & (KEY_SET_VALUE | 0x0004 /* KEY_CREATE_SUB_KEY */)) != 0) {
+    if ((samDesired & (KEY_SET_VALUE | KEY_CREATE_SUB_KEY)) != 0) {
         return ERROR_ACCESS_DENIED;  // nothing here may be written
     }
     std::optional<vorn::kernel::StatisticsKey> key = vorn::kernel::keyNamed(hKey, lpSubKey);

@@ -27,8 +27,8 @@ std::vector<Drive> ScriptedStatistics::drives() {
     return list;
 }
 
-std::optional<DiskFigures> ScriptedStatistics::diskSpace(char letter) {
-    auto it = drives_.find(letter);
+std::optional<DiskFigures> ScriptedStatistics::diskSpace(const Drive& drive) {
+    auto it = drives_.find(drive.letter);
     if (it == drives_.end()) return std::nullopt;
     return it->second.space;
 }

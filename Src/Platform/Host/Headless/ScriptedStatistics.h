@@ -16,7 +16,7 @@ public:
     std::optional<int> processorUsage() override;
     std::optional<MemoryFigures> memory() override { return memory_; }
     std::vector<Drive> drives() override;
-    std::optional<DiskFigures> diskSpace(char letter) override;
+    std::optional<DiskFigures> diskSpace(const Drive& drive) override;
 
     void setProcessorUsage(int percent) { usage_ = percent; }
     void setMemory(MemoryFigures figures) { memory_ = figures; }

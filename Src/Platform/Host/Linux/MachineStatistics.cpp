@@ -141,15 +141,11 @@ public:
         return found;
     }
 
-    std::optional<DiskFigures> diskSpace(char letter) override {
-        for (const Drive& drive : drives()) {
-            if (drive.letter != letter) continue;
-            struct statvfs info {};
-            if (statvfs(drive.mountPoint.c_str(), &info) != 0) return std::nullopt;
-            std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-            return DiskFigures{unit, info.f_bavail, info.f_blocks};
-        }
-        return std::nullopt;
+    std::optional<DiskFigures> diskSpace(const Drive& drive) override {
+        struct statvfs info {};
+        if (statvfs(drive.mountPoint.c_str(), &info) != 0) return std::nullopt;
+        std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+        return DiskFigures{unit, info.f_bavail, info.f_blocks};
     }
 
 private:
