@@ -99,6 +99,23 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+std::vector<AnsiChar> decodeAnsi(std::string_view text) {
+    std::vector<AnsiChar> chars;
+    chars.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        chars.push_back({ansiCharacter(static_cast<unsigned char>(text[i])), i, 1});
+    }
+    return chars;
+}
+
+std::size_t ansiCharLength(std::string_view text, std::size_t at) {
+    return at < text.size() ? 1 : 0;
+}
+
+std::size_t ansiCharStart(std::string_view text, std::size_t at) {
+    return std::min(at, text.size());
+}
+
 std::string ansiToUtf8(std::string_view ansi) {
     std::string utf8;
     for (char c : ansi) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../Api/Types.h"
 
@@ -33,6 +34,23 @@ std::optional<char> ansiByte(char32_t c);
 void appendUtf8(std::string& out, char32_t c);
 
 std::string ansiToUtf8(std::string_view ansi);
+
+// One character of ANSI text: its code point and the bytes it takes. Text is walked only through
+// these, so that a character of more than one byte is measured, drawn, cut and selected whole.
+struct AnsiChar {
+    char32_t code;
+    std::size_t offset;
+    std::size_t length;
+};
+
+// The characters of the text in order; a byte that starts no character is one of its own.
+std::vector<AnsiChar> decodeAnsi(std::string_view text);
+
+// The length in bytes of the character that starts at `at` (0 at the end of the text).
+std::size_t ansiCharLength(std::string_view text, std::size_t at);
+
+// The first byte of the character that holds byte `at`.
+std::size_t ansiCharStart(std::string_view text, std::size_t at);
 
 std::u16string ansiToWide(std::string_view ansi);
 
