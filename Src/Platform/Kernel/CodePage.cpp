@@ -59,6 +59,48 @@ std::optional<Utf8Lead> utf8Lead(unsigned char b) {
     return std::nullopt;
 }
 
+// The character that starts at byte i; an ill-formed sequence is cut at its first bad byte and
+// stands for one U+FFFD.
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+    bool wellFormed;
+};
+
+Utf8Char utf8CharAt(std::string_view utf8, std::size_t i) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    std::optional<Utf8Lead> form = utf8Lead(lead);
+    if (!form) {
+        return {kReplacement, 1, false};
+    }
+    char32_t c = lead & (0x7F >> form->length);
+    std::size_t taken = 1;
+    unsigned char low = form->low;
+    unsigned char high = form->high;
+    while (taken < form->length && i + taken < utf8.size()) {
+        auto next = static_cast<unsigned char>(utf8[i + taken]);
+        if (next < low || next > high) {
+            break;
+        }
+        c = (c << 6) | (next & 0x3F);
+        ++taken;
+        low = 0x80;
+        high = 0xBF;
+    }
+    if (taken < form->length) {
+        return {kReplacement, taken, false};
+    }
+    return {c, taken, true};
+}
+
+UINT& codePageSetting() {
+    static UINT codePage = kWindows1252;
+    return codePage;
+}
+
 }  // namespace
 
 char16_t ansiCharacter(unsigned char byte) {
@@ -99,21 +141,57 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+UINT activeCodePage() {
+    return codePageSetting();
+}
+
+void setActiveCodePage(UINT codePage) {
+    codePageSetting() = codePage == kCodePageUtf8 ? kCodePageUtf8 : kWindows1252;
+}
+
 std::vector<AnsiChar> decodeAnsi(std::string_view text) {
     std::vector<AnsiChar> chars;
     chars.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        chars.push_back({ansiCharacter(static_cast<unsigned char>(text[i])), i, 1});
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = ansiCharLength(text, i);
+        char32_t code = activeCodePage() == kCodePageUtf8
+                            ? utf8CharAt(text, i).code
+                            : ansiCharacter(static_cast<unsigned char>(text[i]));
+        chars.push_back({code, i, length});
+        i += length;
     }
     return chars;
 }
 
 std::size_t ansiCharLength(std::string_view text, std::size_t at) {
-    return at < text.size() ? 1 : 0;
+    if (at >= text.size()) {
+        return 0;
+    }
+    return activeCodePage() == kCodePageUtf8 ? utf8CharAt(text, at).length : 1;
 }
 
 std::size_t ansiCharStart(std::string_view text, std::size_t at) {
-    return std::min(at, text.size());
+    at = std::min(at, text.size());
+    if (activeCodePage() != kCodePageUtf8 || at == text.size()) {
+        return at;
+    }
+    // A character is at most four bytes: step back over continuation bytes and keep the start
+    // whose character reaches past `at`.
+    std::size_t from = at;
+    while (from > 0 && at - from < 3 && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) {
+        --from;
+    }
+    return from + utf8CharAt(text, from).length > at ? from : at;
+}
+
+std::string ansiFromCharacter(char32_t c) {
+    std::string bytes;
+    if (activeCodePage() == kCodePageUtf8) {
+        if (c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF)) appendUtf8(bytes, c);
+    } else if (std::optional<char> byte = ansiByte(c)) {
+        bytes += *byte;
+    }
+    return bytes;
 }
 
 std::string ansiToUtf8(std::string_view ansi) {
@@ -163,39 +241,16 @@ std::optional<std::u16string> utf8ToWide(std::string_view utf8, bool strict) {
     wide.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            wide += char16_t{lead};
-            ++i;
-            continue;
-        }
-        std::optional<Utf8Lead> form = utf8Lead(lead);
-        std::size_t taken = 1;
-        char32_t c = 0;
-        if (form) {
-            c = lead & (0x7F >> form->length);
-            unsigned char low = form->low;
-            unsigned char high = form->high;
-            while (taken < form->length && i + taken < utf8.size()) {
-                auto next = static_cast<unsigned char>(utf8[i + taken]);
-                if (next < low || next > high) {
-                    break;
-                }
-                c = (c << 6) | (next & 0x3F);
-                ++taken;
-                low = 0x80;
-                high = 0xBF;
-            }
-        }
-        if (!form || taken < form->length) {
+        Utf8Char c = utf8CharAt(utf8, i);
+        if (!c.wellFormed) {
             if (strict) {
                 return std::nullopt;
             }
             wide += kReplacement;
         } else {
-            appendCodePoint(wide, c);
+            appendCodePoint(wide, c.code);
         }
-        i += taken;
+        i += c.length;
     }
     return wide;
 }

@@ -35,6 +35,15 @@ void appendUtf8(std::string& out, char32_t c);
 
 std::string ansiToUtf8(std::string_view ansi);
 
+// The ANSI code page: Windows-1252, or UTF-8 (65001) as Windows' UTF-8 active code page. The
+// setting is the process's; everything below follows it.
+inline constexpr UINT kCodePageUtf8 = 65001;
+UINT activeCodePage();
+void setActiveCodePage(UINT codePage);
+
+// The bytes of one character in the code page, empty when it has none.
+std::string ansiFromCharacter(char32_t c);
+
 // One character of ANSI text: its code point and the bytes it takes. Text is walked only through
 // these, so that a character of more than one byte is measured, drawn, cut and selected whole.
 struct AnsiChar {
