@@ -147,9 +147,10 @@ HICON AppButton_GetIcon(const char* path, int small, LPCSTR stockIcon) {
         SHFILEINFOA info;
         memset(&info, 0, sizeof info);
         info.hIcon = NULL;
-        SHGetFileInfoA(path, 0, &info, sizeof info,
-                       SHGFI_ICON | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON));
-        if (info.hIcon != NULL) {
+        // A failed call may leave anything in the record: only a success gives an icon.
+        DWORD_PTR found = SHGetFileInfoA(path, 0, &info, sizeof info,
+                                         SHGFI_ICON | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON));
+        if (found != 0 && info.hIcon != NULL) {
             return info.hIcon;
         }
     }
