@@ -179,6 +179,22 @@ TEST_F(WineLauncherTest, DocksAtTheRightEdgeStartsWhatIsClickedAndLeavesThroughE
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
+// Every constant the layer defines has the value the Windows headers give it.
+TEST(WineApiCheckTest, TheLayersConstantsAreWindowsOwn) {
+    if (!installed(kWine)) GTEST_SKIP() << kWine << " is not installed";
+    vorn::test::TempDir dir;
+    vorn::test::ProcessResult result =
+        vorn::test::runProcess({kWine, std::string(VORN_WINDOWS_DIR) + "/vornapicheck.exe"},
+                               {{"WINEPREFIX", (dir.path() / "prefix").string()},
+                                {"WINEDEBUG", "-all"},
+                                {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+                                {"DISPLAY", ""}});
+    vorn::test::runProcess({"/usr/bin/wineserver", "-k"},
+                           {{"WINEPREFIX", (dir.path() / "prefix").string()}});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(contains(result.output, " constants checked, 0 differ")) << result.output;
+}
+
 }  // namespace
 
 #endif

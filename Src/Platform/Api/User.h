@@ -717,7 +717,8 @@ using LPCDLGTEMPLATEA = const DLGTEMPLATE*;
 #define DWLP_MSGRESULT 0
 #define DWLP_DLGPROC static_cast<int>(sizeof(LRESULT))
 #define DWLP_USER static_cast<int>(sizeof(LRESULT) + sizeof(DLGPROC))
-#define DLGWINDOWEXTRA static_cast<int>(3 * sizeof(LONG_PTR))
+// Windows reserves 30 bytes for its dialogs in a 32-bit program and 48 in a 64-bit one.
+#define DLGWINDOWEXTRA static_cast<int>(sizeof(LONG_PTR) == 8 ? 48 : 30)
 #define DM_GETDEFID (WM_USER + 0)
 #define DM_SETDEFID (WM_USER + 1)
 #define DC_HASDEFID 0x534B
