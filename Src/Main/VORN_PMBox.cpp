@@ -31,6 +31,11 @@ static HWND* s_hDiskMeters = NULL;
 static DWORD s_DriveCount = 0;
 static char** s_Drives = NULL;
 static HKEY s_hStatKey = NULL;
+// Where Windows publishes no HKEY_DYN_DATA statistics, the processor's use comes from the
+// system's idle, kernel and user times between two ticks (kernel time includes idle time).
+static int s_UseSystemTimes = 0;
+static ULONGLONG s_LastIdle = 0;
+static ULONGLONG s_LastBusy = 0;
 static UINT_PTR s_Timer = 0;
 static DWORD s_Tick = 0;
 static BoxArea s_Area = {0, 0, 0, 0};
@@ -42,6 +47,8 @@ static int PMBox_AddDrive(const char* root);
 static HWND PMBox_CreateMeter(const char* failure);
 static void PMBox_FormatBytes(char* out, size_t size, const char* prefix, ULONGLONG bytes);
 static void PMBox_UpdateDisks(void);
+static int PMBox_OpenProcessorSource(void);
+static int PMBox_ReadProcessorUsage(DWORD* usage);
 
 int PMBox_Create(void) {
     atexit(PMBox_Cleanup);
@@ -60,10 +67,7 @@ int PMBox_Create(void) {
         return 0;
     }
     PMBox_StartStatistics();
-    if (RegOpenKeyExA(HKEY_DYN_DATA, "PerfStats\\StatData", 0, KEY_READ, &s_hStatKey) !=
-        ERROR_SUCCESS) {
-        s_hStatKey = NULL;
-        Debug_Print("Error opening Registry Key for STAT DATA.\n");
+    if (!PMBox_OpenProcessorSource()) {
         return 0;
     }
     s_Timer = SetTimer(s_hBox, PMBOX_TIMER, PMBOX_TIMER_MS, PMBox_Update);
@@ -147,9 +151,8 @@ void CALLBACK PMBox_Update(HWND hwnd, UINT msg, UINT_PTR id, DWORD time) {
         return;
     }
     char text[32];
-    DWORD usage = 0, size = sizeof usage;
-    if (RegQueryValueExA(s_hStatKey, PMBOX_CPU_VALUE, NULL, NULL, (LPBYTE)&usage, &size) ==
-        ERROR_SUCCESS) {
+    DWORD usage = 0;
+    if (PMBox_ReadProcessorUsage(&usage)) {
         DWORD free = usage <= 100 ? 100 - usage : 0;
         snprintf(text, sizeof text, "CPU %i%%", (int)free);
         SendMessageA(s_hCpuMeter, PMM_SETVALUE, free, (LPARAM)text);
@@ -179,6 +182,7 @@ void PMBox_Cleanup(void) {
         DeleteObject(s_hBitmap);
         s_hBitmap = NULL;
     }
+    s_UseSystemTimes = 0;
     if (s_hStatKey != NULL) {
         RegCloseKey(s_hStatKey);
         s_hStatKey = NULL;
@@ -228,6 +232,60 @@ static void PMBox_StartStatistics(void) {
         Debug_Print("Error starting CPUUsage from registry.\n");
     }
     RegCloseKey(key);
+}
+
+static ULONGLONG PMBox_FileTimeValue(const FILETIME* time) {
+    return ((ULONGLONG)time->dwHighDateTime << 32) | time->dwLowDateTime;
+}
+
+// Reads the system's times; the busy time is kernel and user time without the idle time.
+static int PMBox_ReadSystemTimes(ULONGLONG* idle, ULONGLONG* busy) {
+    FILETIME idleTime, kernelTime, userTime;
+    if (!GetSystemTimes(&idleTime, &kernelTime, &userTime)) {
+        return 0;
+    }
+    *idle = PMBox_FileTimeValue(&idleTime);
+    ULONGLONG all = PMBox_FileTimeValue(&kernelTime) + PMBox_FileTimeValue(&userTime);
+    *busy = all > *idle ? all - *idle : 0;
+    return 1;
+}
+
+// The statistics key where Windows 95 publishes it, else the system's times.
+static int PMBox_OpenProcessorSource(void) {
+    if (RegOpenKeyExA(HKEY_DYN_DATA, "PerfStats\\StatData", 0, KEY_READ, &s_hStatKey) ==
+        ERROR_SUCCESS) {
+        return 1;
+    }
+    s_hStatKey = NULL;
+    if (PMBox_ReadSystemTimes(&s_LastIdle, &s_LastBusy)) {
+        s_UseSystemTimes = 1;
+        return 1;
+    }
+    Debug_Print("Error opening Registry Key for STAT DATA.\n");
+    return 0;
+}
+
+// The processor's use in percent since the last tick.
+static int PMBox_ReadProcessorUsage(DWORD* usage) {
+    if (!s_UseSystemTimes) {
+        DWORD size = sizeof *usage;
+        return RegQueryValueExA(s_hStatKey, PMBOX_CPU_VALUE, NULL, NULL, (LPBYTE)usage, &size) ==
+               ERROR_SUCCESS;
+    }
+    ULONGLONG idle, busy;
+    if (!PMBox_ReadSystemTimes(&idle, &busy)) {
+        return 0;
+    }
+    ULONGLONG idleSpent = idle >= s_LastIdle ? idle - s_LastIdle : 0;
+    ULONGLONG busySpent = busy >= s_LastBusy ? busy - s_LastBusy : 0;
+    s_LastIdle = idle;
+    s_LastBusy = busy;
+    if (idleSpent + busySpent == 0) {
+        *usage = 0;
+    } else {
+        *usage = (DWORD)((busySpent * 100 + (idleSpent + busySpent) / 2) / (idleSpent + busySpent));
+    }
+    return 1;
 }
 
 static int PMBox_FindDrives(void) {

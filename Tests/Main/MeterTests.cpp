@@ -1,6 +1,8 @@
 // The meter box and its PERFMETER controls on the headless machine, whose figures the script
 // sets: the texts of each size, the rows, the drives that get a meter, the pause while hidden,
 // and the two colours of bar and text by probed pixels. Also the Linux machine's own figures.
+#include <unistd.h>
+
 #include <sys/statvfs.h>
 
 #include <algorithm>
@@ -115,6 +117,9 @@ TEST_F(MeterBoxTest, EachFigureReadsInItsSizeAndTheBarShowsTheFreeShare) {
     const Case cases[] = {
         {"30 % use", "cpu 30\n", 0, 70, "CPU 70%"},
         {"a busy processor", "cpu 100\n", 0, 0, "CPU 0%"},
+        // Without Windows 95's statistics the system's times give the same figure.
+        {"30 % use, no HKEY_DYN_DATA", "nodyndata\ncpu 30\n", 0, 70, "CPU 70%"},
+        {"a busy processor, no HKEY_DYN_DATA", "nodyndata\ncpu 100\n", 0, 0, "CPU 0%"},
         {"1048576 bytes", "memory 1048576 4194304\n", 1, 25, "MEM 1024.0KB"},
         {"1048577 bytes", "memory 1048577 4194308\n", 1, 25, "MEM 1.0MB"},
         {"1024 bytes", "memory 1024 4096\n", 1, 25, "MEM 1024Bytes"},
@@ -271,6 +276,14 @@ TEST(MachineStatisticsTest, TheFiguresAreThisMachinesOwn) {
     EXPECT_NEAR(static_cast<double>(space->freeClusters * space->clusterBytes),
                 static_cast<double>(root.f_bavail) * root.f_frsize,
                 0.01 * static_cast<double>(root.f_blocks) * root.f_frsize);
+
+    // The system's times grow: the idle and the busy time together by at least the time
+    // waited, on one processor or more.
+    std::optional<vorn::host::ProcessorTimes> before = machine.processorTimes();
+    usleep(20000);
+    std::optional<vorn::host::ProcessorTimes> after = machine.processorTimes();
+    ASSERT_TRUE(before && after);
+    EXPECT_GE(after->idle + after->busy, before->idle + before->busy + 100000);
 
     machine.startProcessorMeasure();
     // A moment of work for the processor to have done.

@@ -195,6 +195,10 @@ static_assert(sizeof(MEMORYSTATUSEX) == 64);
 void WINAPI GlobalMemoryStatus(LPMEMORYSTATUS lpBuffer);
 BOOL WINAPI GlobalMemoryStatusEx(LPMEMORYSTATUSEX lpBuffer);
 
+// The processor's idle, kernel and user time since the machine started; kernel time includes
+// idle time.
+BOOL WINAPI GetSystemTimes(LPFILETIME lpIdleTime, LPFILETIME lpKernelTime, LPFILETIME lpUserTime);
+
 // Searching a folder: the names that match a pattern of * and ?, as FindFirstFileA gives them.
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;

@@ -30,6 +30,13 @@ struct DiskFigures {
     std::uint64_t totalClusters = 0;
 };
 
+// The processor's time since the machine started, in 100-nanosecond units as Windows counts it:
+// the time it was idle and the time it was busy.
+struct ProcessorTimes {
+    std::uint64_t idle = 0;
+    std::uint64_t busy = 0;
+};
+
 class SystemStatistics {
 public:
     virtual ~SystemStatistics() = default;
@@ -37,6 +44,10 @@ public:
     virtual void startProcessorMeasure() = 0;
     // The processor's use in percent since the last call or the start; nothing when unknown.
     virtual std::optional<int> processorUsage() = 0;
+    virtual std::optional<ProcessorTimes> processorTimes() = 0;
+    // Whether the registry holds Windows 95's statistics under HKEY_DYN_DATA; a machine like
+    // today's Windows has none.
+    virtual bool publishesDynamicData() { return true; }
     virtual std::optional<MemoryFigures> memory() = 0;
     // The drives in letter order.
     virtual std::vector<Drive> drives() = 0;

@@ -41,6 +41,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::optional<StatisticsKey> keyNamed(HKEY root, LPCSTR subKey) {
     if (root != HKEY_DYN_DATA || subKey == nullptr) return std::nullopt;
+    if (!vorn::host::current().statistics().publishesDynamicData()) return std::nullopt;
     if (equalsIgnoreCase(subKey, "PerfStats\\StartStat")) return StatisticsKey::Start;
     if (equalsIgnoreCase(subKey, "PerfStats\\StatData")) return StatisticsKey::Data;
     return std::nullopt;

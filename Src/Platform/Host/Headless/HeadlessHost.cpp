@@ -140,6 +140,7 @@ bool HeadlessHost::changeStatistics(const ScriptStep& step) {
             return true;
         }
         case K::NoDrive: statistics_.removeDrive(step.text[0]); return true;
+        case K::NoDynamicData: statistics_.setDynamicData(false); return true;
         default: return false;
     }
 }
@@ -216,7 +217,8 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Cpu:
         case K::Memory:
         case K::Drive:
-        case K::NoDrive: break;  // done by changeStatistics
+        case K::NoDrive:
+        case K::NoDynamicData: break;  // done by changeStatistics
     }
 }
 

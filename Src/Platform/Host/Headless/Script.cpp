@@ -194,6 +194,9 @@ bool parseStatisticsLine(Script& script, const std::vector<std::string>& words, 
             throw ScriptError(lineNo, "a drive's space takes free and total clusters");
         }
         script.steps.push_back(step);
+    } else if (verb == "nodyndata") {
+        expectWords(words, 1, 1, lineNo);
+        script.steps.push_back({.kind = K::NoDynamicData, .line = lineNo});
     } else if (verb == "nodrive") {
         expectWords(words, 2, 2, lineNo);
         script.steps.push_back(

@@ -38,7 +38,8 @@ struct ScriptStep {
         Cpu,
         Memory,
         Drive,
-        NoDrive
+        NoDrive,
+        NoDynamicData
     };
     Kind kind = Kind::Wait;
     int line = 0;

@@ -19,6 +19,13 @@ std::optional<int> ScriptedStatistics::processorUsage() {
     return usage_;
 }
 
+std::optional<ProcessorTimes> ScriptedStatistics::processorTimes() {
+    constexpr std::uint64_t kSecond = 10'000'000;
+    times_.busy += kSecond / 100 * static_cast<std::uint64_t>(usage_);
+    times_.idle += kSecond / 100 * static_cast<std::uint64_t>(100 - usage_);
+    return times_;
+}
+
 std::vector<Drive> ScriptedStatistics::drives() {
     std::vector<Drive> list;
     for (const auto& [letter, drive] : drives_) {

@@ -14,6 +14,9 @@ public:
 
     void startProcessorMeasure() override { started_ = true; }
     std::optional<int> processorUsage() override;
+    // Each reading is a second later than the one before, at the scripted use.
+    std::optional<ProcessorTimes> processorTimes() override;
+    bool publishesDynamicData() override { return dynamicData_; }
     std::optional<MemoryFigures> memory() override { return memory_; }
     std::vector<Drive> drives() override;
     std::optional<DiskFigures> diskSpace(const Drive& drive) override;
@@ -22,6 +25,7 @@ public:
     void setMemory(MemoryFigures figures) { memory_ = figures; }
     void setDrive(char letter, DriveKind kind, std::optional<DiskFigures> space);
     void removeDrive(char letter) { drives_.erase(letter); }
+    void setDynamicData(bool published) { dynamicData_ = published; }
 
 private:
     struct ScriptedDrive {
@@ -30,6 +34,8 @@ private:
     };
     bool started_ = false;
     int usage_ = 0;
+    ProcessorTimes times_;
+    bool dynamicData_ = true;
     MemoryFigures memory_;
     std::map<char, ScriptedDrive> drives_;
 };

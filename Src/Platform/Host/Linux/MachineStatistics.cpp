@@ -6,6 +6,7 @@
 // under /media and /run/media are removable, network file systems remote, CD file systems
 // CD-ROM drives; pseudo and memory file systems get no letter.
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -21,12 +22,12 @@ namespace vorn::host {
 
 namespace {
 
-struct ProcessorTimes {
+struct TickCounts {
     std::uint64_t busy = 0;
     std::uint64_t total = 0;
 };
 
-std::optional<ProcessorTimes> readProcessorTimes() {
+std::optional<TickCounts> readProcessorTimes() {
     std::ifstream in("/proc/stat");
     std::string label;
     if (!(in >> label) || label != "cpu") {
@@ -37,7 +38,7 @@ std::optional<ProcessorTimes> readProcessorTimes() {
     for (std::uint64_t& value : field) {
         if (!(in >> value)) return std::nullopt;
     }
-    ProcessorTimes times;
+    TickCounts times;
     for (std::size_t i = 0; i < field.size(); ++i) {
         times.total += field[i];
         if (i != 3 && i != 4) times.busy += field[i];
@@ -92,14 +93,26 @@ public:
     void startProcessorMeasure() override { last_ = readProcessorTimes(); }
 
     std::optional<int> processorUsage() override {
-        std::optional<ProcessorTimes> now = readProcessorTimes();
+        std::optional<TickCounts> now = readProcessorTimes();
         if (!now) return std::nullopt;
-        std::optional<ProcessorTimes> before = std::exchange(last_, now);
+        std::optional<TickCounts> before = std::exchange(last_, now);
         if (!before) return std::nullopt;  // nothing measured yet
         if (now->total <= before->total) return 0;
         std::uint64_t total = now->total - before->total;
         std::uint64_t busy = now->busy >= before->busy ? now->busy - before->busy : 0;
         return static_cast<int>(std::min<std::uint64_t>(100, (busy * 100 + total / 2) / total));
+    }
+
+    std::optional<ProcessorTimes> processorTimes() override {
+        std::optional<TickCounts> ticks = readProcessorTimes();
+        long perSecond = sysconf(_SC_CLK_TCK);
+        if (!ticks || perSecond <= 0) return std::nullopt;
+        auto units = [perSecond](std::uint64_t count) {
+            return count / static_cast<std::uint64_t>(perSecond) * 10'000'000 +
+                   count % static_cast<std::uint64_t>(perSecond) * 10'000'000 /
+                       static_cast<std::uint64_t>(perSecond);
+        };
+        return ProcessorTimes{units(ticks->total - ticks->busy), units(ticks->busy)};
     }
 
     std::optional<MemoryFigures> memory() override {
@@ -149,7 +162,7 @@ public:
     }
 
 private:
-    std::optional<ProcessorTimes> last_;
+    std::optional<TickCounts> last_;
 };
 
 }  // namespace
