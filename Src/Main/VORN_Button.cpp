@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "VORN_Error.h"
+#include "VORN_ToolWin.h"
 
 #define BUTTON_SOURCE "Src\\Main\\VORN_Button"
 #define BUTTON_CLASS "BttnBoxClass"
@@ -185,8 +186,13 @@ int Button_Move(int box, LONG x, LONG y, LONG width, LONG height, int repaint) {
     }
     LONG W = client.right - client.left;
     LONG H = client.bottom - client.top;
+    // Across the screen the grid is the upright one turned: worked out for the box stood on
+    // its end, then rows and columns swapped, the buttons following each other down the
+    // columns.
+    int turned = g_ToolWinAcross;
     DWORD rows, columns;
-    if (!Button_Grid(n, W, H, d, &rows, &columns)) {
+    if (!Button_Grid(n, turned ? H : W, turned ? W : H, d, turned ? &columns : &rows,
+                     turned ? &rows : &columns)) {
         return 0;
     }
     LONG cellW = (LONG)((double)W / (double)columns);
@@ -208,7 +214,8 @@ int Button_Move(int box, LONG x, LONG y, LONG width, LONG height, int repaint) {
         }
     }
     for (DWORD i = 0; i < n; ++i) {
-        DWORD c = i % columns, r = i / columns;
+        DWORD c = turned ? i / rows : i % columns;
+        DWORD r = turned ? i % rows : i / columns;
         LONG bx = client.left + (LONG)c * cellW;
         LONG by = client.top + (LONG)r * cellH;
         LONG bw = c == columns - 1 ? W - (LONG)c * cellW : cellW;

@@ -134,10 +134,18 @@ int PMBox_Resize(LONG x, LONG y, LONG width, LONG height) {
     LONG left = rc.left + cw / 8 + 3;
     LONG meterWidth = rc.right - left - 3 > 0 ? rc.right - left - 3 : 0;
     LONG meterHeight = row > 3 ? row - 3 : 0;
+    // Across the screen the rows are turned into columns side by side, each as tall as the box.
+    DWORD count = s_DriveCount + 2;
+    LONG column = meterWidth > 0 ? (LONG)((DWORD)(meterWidth + 3) / count) : 0;
+    LONG columnHeight = ch > 6 ? ch - 6 : 0;
     HWND rows[2] = {s_hCpuMeter, s_hMemMeter};
-    for (DWORD i = 0; i < s_DriveCount + 2; ++i) {
+    for (DWORD i = 0; i < count; ++i) {
         HWND meter = i < 2 ? rows[i] : s_hDiskMeters[i - 2];
-        if (!MoveWindow(meter, left, 3 + (LONG)i * row, meterWidth, meterHeight, TRUE)) {
+        BOOL moved = g_ToolWinAcross ? MoveWindow(meter, left + (LONG)i * column, 3,
+                                                  column > 3 ? column - 3 : 0, columnHeight, TRUE)
+                                     : MoveWindow(meter, left, 3 + (LONG)i * row, meterWidth,
+                                                  meterHeight, TRUE);
+        if (!moved) {
             ok = 0;
         }
     }

@@ -23,12 +23,16 @@
 
 HWND g_hToolWin = NULL;
 int g_ToolWinHidden = 0;
+int g_ToolWinAcross = 0;
 
 static HWND s_hHorizBorder[3] = {NULL, NULL, NULL};
 static HWND s_hVertBorder[2] = {NULL, NULL};
-static RECT s_FullRect = {0, 0, 0, 0};    // shown, as agreed with the shell (screen)
-static RECT s_LayoutRect = {0, 0, 0, 0};  // client area above the configuration strip
-static BoxArea s_BoxArea[TOOLWIN_BOX_COUNT];
+static RECT s_FullRect = {0, 0, 0, 0};  // shown, as agreed with the shell (screen)
+// The layout is worked out upright, as for a toolbar at the left or right edge: x across the
+// bar, y along it. A toolbar across the screen turns every rectangle on its side (x and y, width
+// and height swapped) on the way to its window, and back on the way from it.
+static RECT s_LayoutRect = {0, 0, 0, 0};      // upright client area before the configuration strip
+static BoxArea s_BoxArea[TOOLWIN_BOX_COUNT];  // as the box modules got them
 
 // Frame border drag: index 0-2 horizontal, 3 outer vertical, 4 inner vertical.
 static HWND s_hDragBorder = NULL;
@@ -261,24 +265,81 @@ static LONG ToolWin_BarWidth(int cx) {
     return w >= least ? w : (least < cx ? least : cx);
 }
 
-int ToolWin_Layout(void) {
+// A rectangle turned on its side when the toolbar lies across the screen; turning twice gives
+// it back, so the same call goes either way.
+static BoxArea ToolWin_Turn(BoxArea a) {
+    if (g_ToolWinAcross) {
+        BoxArea t = {a.y, a.x, a.height, a.width};
+        return t;
+    }
+    return a;
+}
+
+static POINT ToolWin_TurnPoint(POINT p) {
+    if (g_ToolWinAcross) {
+        POINT t = {p.y, p.x};
+        return t;
+    }
+    return p;
+}
+
+// A box's area as the upright layout sees it.
+static BoxArea ToolWin_Upright(int box) {
+    return ToolWin_Turn(s_BoxArea[box]);
+}
+
+// Moves a frame border to an upright rectangle.
+static BOOL ToolWin_MoveBorder(HWND border, LONG x, LONG y, LONG width, LONG height) {
+    BoxArea a = {x, y, width, height};
+    a = ToolWin_Turn(a);
+    return MoveWindow(border, a.x, a.y, a.width, a.height, TRUE);
+}
+
+// The screen's width and height as the upright layout sees them.
+static void ToolWin_UprightScreen(LONG* across, LONG* along) {
+    LONG cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    *across = g_ToolWinAcross ? cy : cx;
+    *along = g_ToolWinAcross ? cx : cy;
+}
+
+// The toolbar's rectangle on the screen: a strip at its edge, as thick as the bar's width
+// fraction of the screen across it.
+static void ToolWin_EdgeRect(RECT* rc) {
     int cx = GetSystemMetrics(SM_CXSCREEN);
     int cy = GetSystemMetrics(SM_CYSCREEN);
-    LONG w = ToolWin_BarWidth(cx);
-    int right = ToolWin_EdgeCode() != 1;
+    switch (ToolWin_EdgeCode()) {
+        case 1: SetRect(rc, 0, 0, ToolWin_BarWidth(cx), cy); break;
+        case 2: SetRect(rc, 0, 0, cx, ToolWin_BarWidth(cy)); break;
+        case 3: SetRect(rc, 0, cy - ToolWin_BarWidth(cy), cx, cy); break;
+        default: SetRect(rc, cx - ToolWin_BarWidth(cx), 0, cx, cy); break;
+    }
+}
+
+// The right-edge geometry: the screen's edge lies at the far side of the upright layout (the
+// right or the bottom edge), so the outer border and the column face the desktop at x = 0.
+static int ToolWin_FarEdge(void) {
+    int code = ToolWin_EdgeCode();
+    return code == 0 || code == 3;
+}
+
+int ToolWin_Layout(void) {
+    g_ToolWinAcross = ToolWin_EdgeCode() >= 2;
+    int right = ToolWin_FarEdge();
     int ok = 1;
 
-    if (right) {
-        SetRect(&s_FullRect, cx - w, 0, cx, cy);
-    } else {
-        SetRect(&s_FullRect, 0, 0, w, cy);
-    }
+    ToolWin_EdgeRect(&s_FullRect);
     ToolWin_SetPos(&s_FullRect);
 
-    if (!GetClientRect(g_hToolWin, &s_LayoutRect)) {
+    RECT client;
+    if (!GetClientRect(g_hToolWin, &client)) {
         Error_Report(__LINE__, TOOLWIN_SOURCE, 0,
                      "Function GetClientRect() failed to obtain info from ToolWin.");
         return 0;
+    }
+    if (g_ToolWinAcross) {
+        SetRect(&s_LayoutRect, client.top, client.left, client.bottom, client.right);
+    } else {
+        s_LayoutRect = client;
     }
     if (g_ToolWinHidden) {
         RECT hidden;
@@ -301,20 +362,20 @@ int ToolWin_Layout(void) {
         ok &= ToolWin_ResizeBox(box, a.x, a.y, a.width, a.height);
     }
 
-    const BoxArea* app = &s_BoxArea[TOOLWIN_BOX_APP];
-    const BoxArea* cat = &s_BoxArea[TOOLWIN_BOX_CATEGORY];
+    BoxArea app = ToolWin_Upright(TOOLWIN_BOX_APP);
+    BoxArea cat = ToolWin_Upright(TOOLWIN_BOX_CATEGORY);
     LONG outerX = right ? 0 : s_LayoutRect.right - 2;
-    LONG vertX[2] = {outerX, cat->x + cat->width};
+    LONG vertX[2] = {outerX, cat.x + cat.width};
     for (int i = 0; i < 2; ++i) {
-        if (!MoveWindow(s_hVertBorder[i], vertX[i], 0, 2, app->height, TRUE)) {
+        if (!ToolWin_MoveBorder(s_hVertBorder[i], vertX[i], 0, 2, app.height)) {
             Error_Report(__LINE__, TOOLWIN_SOURCE, 0, "Failed to move Vert Frame Border.");
             ok = 0;
         }
     }
     static const int above[] = {TOOLWIN_BOX_CATEGORY, TOOLWIN_BOX_GLOBAL, TOOLWIN_BOX_TOOL};
     for (int i = 0; i < 3; ++i) {
-        const BoxArea* a = &s_BoxArea[above[i]];
-        if (!MoveWindow(s_hHorizBorder[i], right ? 2 : 0, a->y + a->height, cat->width, 2, TRUE)) {
+        BoxArea a = ToolWin_Upright(above[i]);
+        if (!ToolWin_MoveBorder(s_hHorizBorder[i], right ? 2 : 0, a.y + a.height, cat.width, 2)) {
             Error_Report(__LINE__, TOOLWIN_SOURCE, 0, "Failed to move Horiz Frame Border.");
             ok = 0;
         }
@@ -351,13 +412,13 @@ static const AreaFractions* ToolWin_Fractions(int box) {
     return ToolWin_MutableFractions(box);
 }
 
-// Records the area a box is given and has the box's module move it there.
-static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height) {
+// Records the area a box is given, upright, turned for a toolbar across the screen, and has the
+// box's module move it there.
+static int ToolWin_ResizeBox(int box, LONG ux, LONG uy, LONG uwidth, LONG uheight) {
+    BoxArea upright = {ux, uy, uwidth, uheight};
     BoxArea* a = &s_BoxArea[box];
-    a->x = x;
-    a->y = y;
-    a->width = width;
-    a->height = height;
+    *a = ToolWin_Turn(upright);
+    LONG x = a->x, y = a->y, width = a->width, height = a->height;
     switch (box) {
         case TOOLWIN_BOX_APP: return AppButton_Resize(x, y, width, height);
         case TOOLWIN_BOX_CATEGORY: return CategoryButton_Resize(x, y, width, height);
@@ -372,6 +433,14 @@ static int ToolWin_ResizeBox(int box, LONG x, LONG y, LONG width, LONG height) {
 // --- Frame border drag -----------------------------------------------------------------------
 
 LRESULT CALLBACK ToolWin_BorderWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Across the screen the borders are turned, and so are their sizing cursors.
+    if (msg == WM_SETCURSOR && g_ToolWinAcross && (HWND)wParam == hwnd &&
+        LOWORD(lParam) == HTCLIENT) {
+        int betweenStacked =
+            hwnd == s_hHorizBorder[0] || hwnd == s_hHorizBorder[1] || hwnd == s_hHorizBorder[2];
+        SetCursor(LoadCursorA(NULL, betweenStacked ? IDC_SIZEWE : IDC_SIZENS));
+        return TRUE;
+    }
     if (g_DataHeader.barFlags & 0x04) {
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
@@ -428,16 +497,16 @@ int ToolWin_BeginDrag(HWND border, LPARAM lParam) {
     }
     s_hDragBorder = border;
     s_DragIndex = index;
-    const BoxArea* cat = &s_BoxArea[TOOLWIN_BOX_CATEGORY];
-    const BoxArea* app = &s_BoxArea[TOOLWIN_BOX_APP];
+    BoxArea cat = ToolWin_Upright(TOOLWIN_BOX_CATEGORY);
+    BoxArea app = ToolWin_Upright(TOOLWIN_BOX_APP);
     if (index <= 2) {
-        const BoxArea* a = &s_BoxArea[TOOLWIN_BOX_CATEGORY + index];
-        const BoxArea* b = &s_BoxArea[TOOLWIN_BOX_CATEGORY + index + 1];
-        ToolWin_SetLimits(a->x, a->y + TOOLWIN_DRAG_MARGIN, a->width,
-                          a->height + b->height - 2 * TOOLWIN_DRAG_MARGIN);
+        BoxArea a = ToolWin_Upright(TOOLWIN_BOX_CATEGORY + index);
+        BoxArea b = ToolWin_Upright(TOOLWIN_BOX_CATEGORY + index + 1);
+        ToolWin_SetLimits(a.x, a.y + TOOLWIN_DRAG_MARGIN, a.width,
+                          a.height + b.height - 2 * TOOLWIN_DRAG_MARGIN);
     } else if (index == 4) {
-        ToolWin_SetLimits(cat->x + TOOLWIN_DRAG_MARGIN, app->y,
-                          cat->width + app->width - 2 * TOOLWIN_DRAG_MARGIN, app->height);
+        ToolWin_SetLimits(cat.x + TOOLWIN_DRAG_MARGIN, app.y,
+                          cat.width + app.width - 2 * TOOLWIN_DRAG_MARGIN, app.height);
     }
     return 1;
 }
@@ -448,7 +517,8 @@ static LONG ToolWin_Clamp(LONG value, LONG low, LONG span) {
     return value;
 }
 
-// The border's top-left corner, in toolbar client coordinates (screen for the outer border).
+// The border's top-left corner, upright, in toolbar client coordinates (screen for the outer
+// border).
 static POINT ToolWin_BorderCorner(HWND border, int clientCoordinates) {
     RECT r;
     GetWindowRect(border, &r);
@@ -456,7 +526,7 @@ static POINT ToolWin_BorderCorner(HWND border, int clientCoordinates) {
     if (clientCoordinates) {
         ScreenToClient(g_hToolWin, &p);
     }
-    return p;
+    return ToolWin_TurnPoint(p);
 }
 
 int ToolWin_DragBorder(HWND border, LPARAM lParam) {
@@ -464,24 +534,33 @@ int ToolWin_DragBorder(HWND border, LPARAM lParam) {
         return 0;
     }
     POINT p = ToolWin_BorderCorner(border, s_DragIndex != 3);
-    LONG nx = (SHORT)(p.x + (SHORT)LOWORD(lParam));
-    LONG ny = (SHORT)(p.y + (SHORT)HIWORD(lParam));
+    POINT offset = {(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)};
+    offset = ToolWin_TurnPoint(offset);
+    LONG nx = (SHORT)(p.x + offset.x);
+    LONG ny = (SHORT)(p.y + offset.y);
     RECT r;
     GetWindowRect(border, &r);
-    LONG width = r.right - r.left, height = r.bottom - r.top;
+    BoxArea size = {0, 0, r.right - r.left, r.bottom - r.top};
+    size = ToolWin_Turn(size);
+    LONG width = size.width, height = size.height;
     if (s_DragIndex <= 2) {
         ny = ToolWin_Clamp(ny, s_DragLimits.y, s_DragLimits.height);
-        if (ny != p.y) MoveWindow(border, p.x, ny, width, height, TRUE);
+        if (ny != p.y) ToolWin_MoveBorder(border, p.x, ny, width, height);
     } else if (s_DragIndex == 4) {
         nx = ToolWin_Clamp(nx, s_DragLimits.x, s_DragLimits.width);
-        if (nx != p.x) MoveWindow(border, nx, p.y, width, height, TRUE);
+        if (nx != p.x) ToolWin_MoveBorder(border, nx, p.y, width, height);
     } else {
-        float cx = (float)GetSystemMetrics(SM_CXSCREEN);
-        float cy = (float)GetSystemMetrics(SM_CYSCREEN);
+        // Upright: across the bar and along it. Across the screen the fractions are kept the
+        // same way turned: x and width across the bar (of the screen's height), y and height
+        // along it.
+        LONG across, along;
+        ToolWin_UprightScreen(&across, &along);
+        float cx = (float)across;
+        float cy = (float)along;
         AreaFractions* bar = &g_DataHeader.barArea;
         // The toolbar stays on the screen and wide enough to hold its frame.
         LONG least = ToolWin_MinWidth();
-        int left = ToolWin_EdgeCode() == 1;
+        int left = !ToolWin_FarEdge();
         nx = left ? ToolWin_Clamp(nx, least, (LONG)cx - least)
                   : ToolWin_Clamp(nx, 0, (LONG)cx - least);
         ny = ToolWin_Clamp(ny, 0, (LONG)cy);
@@ -498,23 +577,23 @@ int ToolWin_DragBorder(HWND border, LPARAM lParam) {
 
 // The box above a horizontal border ends at it; the one below starts two pixels lower.
 static void ToolWin_SplitAt(int above, LONG borderY) {
-    BoxArea a = s_BoxArea[above];
-    BoxArea b = s_BoxArea[above + 1];
+    BoxArea a = ToolWin_Upright(above);
+    BoxArea b = ToolWin_Upright(above + 1);
     ToolWin_ResizeBox(above, a.x, a.y, a.width, borderY - a.y);
     ToolWin_ResizeBox(above + 1, b.x, borderY + 2, b.width, b.y + b.height - (borderY + 2));
 }
 
 static void ToolWin_SplitColumnAt(LONG borderX) {
-    BoxArea app = s_BoxArea[TOOLWIN_BOX_APP];
+    BoxArea app = ToolWin_Upright(TOOLWIN_BOX_APP);
     ToolWin_ResizeBox(TOOLWIN_BOX_APP, borderX + 2, app.y, app.x + app.width - (borderX + 2),
                       app.height);
     for (int box = TOOLWIN_BOX_CATEGORY; box <= TOOLWIN_BOX_METER; ++box) {
-        BoxArea a = s_BoxArea[box];
+        BoxArea a = ToolWin_Upright(box);
         ToolWin_ResizeBox(box, a.x, a.y, borderX - a.x, a.height);
     }
     for (int i = 0; i < 3; ++i) {
         POINT q = ToolWin_BorderCorner(s_hHorizBorder[i], 1);
-        MoveWindow(s_hHorizBorder[i], q.x, q.y, borderX - q.x, 2, TRUE);
+        ToolWin_MoveBorder(s_hHorizBorder[i], q.x, q.y, borderX - q.x, 2);
     }
 }
 
@@ -528,10 +607,10 @@ int ToolWin_EndDrag(HWND border, LPARAM lParam) {
             ToolWin_SplitColumnAt(q.x);
         }
     }
-    int right = ToolWin_EdgeCode() != 1;
+    int right = ToolWin_FarEdge();
     for (int box = TOOLWIN_BOX_APP; box <= TOOLWIN_BOX_METER; ++box) {
-        AreaFractions f =
-            ToolWin_RectToFrac(&s_BoxArea[box], &s_LayoutRect, ToolWin_Insets(box, right));
+        BoxArea upright = ToolWin_Upright(box);
+        AreaFractions f = ToolWin_RectToFrac(&upright, &s_LayoutRect, ToolWin_Insets(box, right));
         // An empty layout area gives no fractions: the ones it has stay.
         if (isfinite(f.x) && isfinite(f.y) && isfinite(f.width) && isfinite(f.height)) {
             *ToolWin_MutableFractions(box) = f;
@@ -801,11 +880,22 @@ void ToolWin_Slide(const RECT* target) {
     LONG cw = c.right - c.left, ch = c.bottom - c.top;
     LONG tw = target->right - target->left, th = target->bottom - target->top;
     int growing = th > ch || tw > cw;
-    LONG dx = (target->left + target->right) - (c.left + c.right);
-    LONG dy = 0, dw = 0, dh = 0;
+    // The slide goes across the bar: sideways at the left and right edges, up and down at the
+    // top and bottom; every other hide also shrinks the bar along its length.
+    LONG dx = 0, dy = 0, dw = 0, dh = 0;
+    if (g_ToolWinAcross) {
+        dy = (target->top + target->bottom) - (c.top + c.bottom);
+    } else {
+        dx = (target->left + target->right) - (c.left + c.right);
+    }
     if (!growing && s_HideEffect == 1) {
-        dy = ch / 2;
-        dh = -ch;
+        if (g_ToolWinAcross) {
+            dx = cw / 2;
+            dw = -cw;
+        } else {
+            dy = ch / 2;
+            dh = -ch;
+        }
     }
     RECT s = c;
     if (growing) {
@@ -814,7 +904,8 @@ void ToolWin_Slide(const RECT* target) {
                      TOOLWIN_SWP_PLACE);
     }
     LONG sw = s.right - s.left, sh = s.bottom - s.top;
-    LONG duration = (growing ? tw : cw) * 2000 / GetSystemMetrics(SM_CXMAXIMIZED);
+    LONG duration = g_ToolWinAcross ? (growing ? th : ch) * 2000 / GetSystemMetrics(SM_CYMAXIMIZED)
+                                    : (growing ? tw : cw) * 2000 / GetSystemMetrics(SM_CXMAXIMIZED);
 
     HANDLE thread = GetCurrentThread();
     int priority = GetThreadPriority(thread);

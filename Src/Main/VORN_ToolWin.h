@@ -29,6 +29,9 @@ enum ToolWinBox {
 
 extern HWND g_hToolWin;      // the toolbar window, parent of every box
 extern int g_ToolWinHidden;  // the toolbar is slid out to its two-pixel strip
+// The toolbar lies across the screen, at the top or bottom edge: its layout is the upright
+// one turned on its side, and every box turns its grid with it.
+extern int g_ToolWinAcross;
 
 int ToolWin_Init(HINSTANCE hPrevInstance, int nCmdShow);
 void ToolWin_Show(int nCmdShow);
