@@ -35,6 +35,7 @@ enum : int {
     kGlobalRemove = 1023,
     kEdgeLeft = 1031,
     kEdgeTop = 1032,
+    kEdgeBottom = 1033,
     kAutoHide = 1040,
     kOnTop = 1041,
     kToolPhone = 1052,
@@ -181,8 +182,10 @@ TEST_F(ConfigWindowTest, EditsAreSavedToBothFiles) {
         {"the edge to the left, autohide on, always on top off",
          Click(kEdgeLeft) + Click(kAutoHide) + Click(kOnTop) + kSaveAndClose,
          [](df::DataFile& f) { f.header.barFlags = df::kEdgeLeft | df::kAutoHide | 0x100; }},
-        {"the top edge not offered for a bar at the side", Click(kEdgeTop) + kSaveAndClose,
-         [](df::DataFile&) {}},
+        {"the top edge", Click(kEdgeTop) + kSaveAndClose,
+         [](df::DataFile& f) { f.header.barFlags = df::kOnTop | df::kEdgeTop | 0x100; }},
+        {"the bottom edge", Click(kEdgeBottom) + kSaveAndClose,
+         [](df::DataFile& f) { f.header.barFlags = df::kOnTop | df::kEdgeBottom | 0x100; }},
         {"the phone dialer off", Click(kToolPhone) + kSaveAndClose, [](df::DataFile&) {},
          df::ToolFileBytes({1, 1, 0})},
         {"the applications' look",
@@ -214,7 +217,7 @@ TEST_F(ConfigWindowTest, EditsAreSavedToBothFiles) {
     }
 }
 
-TEST_F(ConfigWindowTest, AFileDockedAtTheTopKeepsItsEdgeUntilTheUserPicksASide) {
+TEST_F(ConfigWindowTest, AFileDockedAtTheTopKeepsItsEdgeUntilTheUserPicksAnother) {
     struct Case {
         const char* what;
         std::string script;

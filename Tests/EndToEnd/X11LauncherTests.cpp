@@ -486,6 +486,24 @@ TEST_F(X11LauncherTest, AWindowMaximisedByTheWindowManagerKeepsClearOfTheToolbar
     EXPECT_EQ(geometryField(toolbarWindow(), "Absolute upper-left X"), 896);
 }
 
+// At the bottom edge the toolbar is a bar across the screen, its strut a bottom strut: the work
+// area shrinks from below by its thickness, trunc(768 x 0.125) = 96.
+TEST_F(X11Session, ABottomToolbarReservesTheFootOfTheScreen) {
+    DataFile file;
+    file.categories.push_back(Category{.name = "Tools", .folder = "/usr/bin/"});
+    file.header.barFlags = vorn::datafile::kEdgeBottom | vorn::datafile::kOnTop;
+    startLauncher(file);
+    EXPECT_TRUE(eventually([&] { return workArea() == "0, 0, 1024, 672"; })) << workArea();
+    std::string bar = toolbarWindow();
+    EXPECT_EQ(geometryField(bar, "Absolute upper-left X"), 0);
+    EXPECT_EQ(geometryField(bar, "Absolute upper-left Y"), 672);
+    EXPECT_EQ(geometryField(bar, "Width"), 1024);
+    EXPECT_EQ(geometryField(bar, "Height"), 96);
+    EXPECT_TRUE(
+        contains(property("_NET_WM_STRUT_PARTIAL"), "0, 0, 0, 96, 0, 0, 0, 0, 0, 0, 0, 1023"))
+        << property("_NET_WM_STRUT_PARTIAL");
+}
+
 TEST_F(X11Session, ClickingAnApplicationStartsItsProgram) {
     if (!installed(kXdotool)) GTEST_SKIP() << kXdotool << " is not installed";
     std::filesystem::path marker = dir.path() / "started";

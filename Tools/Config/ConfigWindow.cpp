@@ -136,17 +136,12 @@ void ShowLists(HWND dialog, WindowState& state) {
     EnableListButtons(dialog, state);
 }
 
-// The launcher lays the bar out as a strip down the left or right edge of the screen. A file
-// that docks it at the top or the bottom shows and keeps that edge, but only such a file offers
-// those two.
+// Any of the four edges: at the top or the bottom the launcher lays the bar out across the
+// screen.
 void ShowBar(HWND dialog, const WindowState& state) {
     Edge edge = EdgeOf(state.config.header);
     CheckRadioButton(dialog, IDC_EDGE_RIGHT, IDC_EDGE_BOTTOM,
                      IDC_EDGE_RIGHT + static_cast<int>(edge));
-    bool acrossTheScreen = edge == Edge::Top || edge == Edge::Bottom;
-    for (int id : {IDC_EDGE_TOP, IDC_EDGE_BOTTOM}) {
-        EnableWindow(GetDlgItem(dialog, id), acrossTheScreen);
-    }
     for (const Switch& s : kSwitches) Check(dialog, s.id, BarSwitch(state.config.header, s.flag));
     for (const ToolBox& t : kTools) Check(dialog, t.id, ToolOn(state.config, t.tool));
 }
