@@ -1,12 +1,7 @@
 // FreeType behind FontFace: the LOGFONT height rule (negative: character height, positive: cell
 // height), the Windows metrics from the OS/2 table, made-up bold and italic for families without
-// them, and anti-aliased glyphs.
+// them, and each character's glyph from the matched file or a fallback file.
 #include "FontFace.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +9,9 @@
 #include <string>
 #include <tuple>
 
-#include "../Api/Kernel.h"
 #include "FontMatch.h"
+#include "FreeTypeFile.h"
+#include FT_TRUETYPE_TABLES_H
 
 namespace vorn::gdi {
 
@@ -24,27 +20,44 @@ namespace {
 // The cell height of a font that asks for none (lfHeight 0).
 constexpr int kDefaultCellHeight = 16;
 
-FT_Library library() {
-    static FT_Library instance = [] {
-        FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
-    }();
-    return instance;
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+template <std::size_t N>
+bool inRanges(const CodeRange (&ranges)[N], char32_t c) {
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [c](const CodeRange& r) { return c >= r.first && c <= r.last; });
 }
 
-// The code point of each ANSI byte, for the font's character map.
-const std::array<char32_t, 256>& ansiCodePoints() {
-    static const std::array<char32_t, 256> table = [] {
-        std::array<char32_t, 256> points{};
-        for (int b = 0; b < 256; ++b) {
-            char byte = static_cast<char>(b);
-            WCHAR wide = 0;
-            points[static_cast<size_t>(b)] =
-                MultiByteToWideChar(CP_ACP, 0, &byte, 1, &wide, 1) == 1 ? wide : char32_t(b);
-        }
-        return points;
-    }();
-    return table;
+// Characters that show nothing of their own unless a shaped run uses them: joiners, direction
+// marks, variation selectors, the byte order mark and tags.
+constexpr CodeRange kIgnorable[] = {
+    {0x034F, 0x034F}, {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E},
+    {0x2060, 0x206F}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xE0000, 0xE0FFF},
+};
+
+// Characters shown as emoji by default, for which a colour font is looked for first.
+constexpr CodeRange kEmoji[] = {
+    {0x231A, 0x231B},   {0x23E9, 0x23EC},   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},
+    {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2648, 0x2653},   {0x267F, 0x267F},
+    {0x2693, 0x2693},   {0x26A1, 0x26A1},   {0x26AA, 0x26AB},   {0x26BD, 0x26BE},
+    {0x26C4, 0x26C5},   {0x26CE, 0x26CE},   {0x26D4, 0x26D4},   {0x26EA, 0x26EA},
+    {0x26F2, 0x26F3},   {0x26F5, 0x26F5},   {0x26FA, 0x26FA},   {0x26FD, 0x26FD},
+    {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},   {0x274C, 0x274C},
+    {0x274E, 0x274E},   {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},
+    {0x27B0, 0x27B0},   {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},
+    {0x2B55, 0x2B55},   {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF}, {0x1F18E, 0x1F18E},
+    {0x1F191, 0x1F19A}, {0x1F1E6, 0x1F1FF}, {0x1F201, 0x1F201}, {0x1F21A, 0x1F21A},
+    {0x1F22F, 0x1F22F}, {0x1F232, 0x1F236}, {0x1F238, 0x1F23A}, {0x1F250, 0x1F251},
+    {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF},
+    {0x1FA70, 0x1FAFF},
+};
+
+// Controls have no glyph in any font: the matched file's box stands for them.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
 int roundToInt(double v) {
@@ -66,17 +79,6 @@ WinMetrics windowsMetrics(FT_Face face) {
     return {face->ascender, -face->descender, face->units_per_EM / 2, face->units_per_EM / 4};
 }
 
-using FaceKey = std::tuple<std::string, int, int, int, BYTE>;
-
-FT_Face openFace(const FontFile& file) {
-    FT_Face face = nullptr;
-    if (file.path.empty() || library() == nullptr ||
-        FT_New_Face(library(), file.path.c_str(), file.index, &face) != 0) {
-        return nullptr;
-    }
-    return face;
-}
-
 // What the size rule needs from a file, read once per file.
 struct FileInfo {
     int units = 1000;
@@ -90,7 +92,7 @@ FileInfo fileInfo(const FontFile& file) {
         return it->second;
     }
     FileInfo info;
-    if (FT_Face face = openFace(file)) {
+    if (FT_Face face = openFontFile(file)) {
         info.units = face->units_per_EM;
         info.win = windowsMetrics(face);
         FT_Done_Face(face);
@@ -127,17 +129,6 @@ FontMetrics measure(FT_Face face, const FileInfo& info, int em, int emX, bool em
 
 }  // namespace
 
-struct FontFace::Impl {
-    FT_Face face = nullptr;
-    bool embolden = false;
-    bool oblique = false;
-    bool monochrome = false;
-
-    ~Impl() {
-        if (face != nullptr) FT_Done_Face(face);
-    }
-};
-
 std::shared_ptr<FontFace> FontFace::realize(const LOGFONTA& lf) {
     FontFile file = matchFontFile(lf);
     FileInfo info = fileInfo(file);
@@ -145,77 +136,61 @@ std::shared_ptr<FontFace> FontFace::realize(const LOGFONTA& lf) {
     int em = cell < 0 ? -cell
                       : roundToInt(static_cast<double>(cell) * info.units /
                                    (info.win.ascent + info.win.descent));
-    em = std::clamp(em, 1, 2048);
-    int emX = em;
+    GlyphStyle style;
+    style.em = std::clamp(em, 1, 2048);
+    style.emX = style.em;
     if (lf.lfWidth > 0 && info.win.averageWidth > 0) {
-        emX = std::clamp(
+        style.emX = std::clamp(
             roundToInt(static_cast<double>(lf.lfWidth) * info.units / info.win.averageWidth), 1,
             4096);
     }
-    bool embolden = lf.lfWeight >= FW_SEMIBOLD && !file.bold;
-    bool oblique = lf.lfItalic != 0 && !file.italic;
-    bool monochrome = lf.lfQuality == NONANTIALIASED_QUALITY;
+    style.embolden = lf.lfWeight >= FW_SEMIBOLD && !file.bold;
+    style.oblique = lf.lfItalic != 0 && !file.italic;
+    style.monochrome = lf.lfQuality == NONANTIALIASED_QUALITY;
 
+    using FaceKey = std::tuple<std::string, int, GlyphStyle, BYTE>;
     static auto* cache = new std::map<FaceKey, std::shared_ptr<FontFace>>();
-    BYTE style = static_cast<BYTE>((embolden ? 1 : 0) | (oblique ? 2 : 0) | (monochrome ? 4 : 0) |
-                                   (lf.lfUnderline ? 8 : 0) | (lf.lfStrikeOut ? 16 : 0));
-    FaceKey key{file.path, file.index, em, emX, style};
+    BYTE lines = static_cast<BYTE>((lf.lfUnderline ? 1 : 0) | (lf.lfStrikeOut ? 2 : 0));
+    FaceKey key{file.path, file.index, style, lines};
     if (auto it = cache->find(key); it != cache->end()) {
         return it->second;
     }
-
-    auto impl = std::make_unique<Impl>();
-    impl->face = openFace(file);
-    impl->embolden = embolden;
-    impl->oblique = oblique;
-    impl->monochrome = monochrome;
-    if (impl->face) {
-        FT_Set_Pixel_Sizes(impl->face, static_cast<FT_UInt>(emX), static_cast<FT_UInt>(em));
-    }
-    std::shared_ptr<FontFace> face(new FontFace(lf, std::move(impl)));
-    face->metrics_ = measure(face->impl_->face, info, em, emX, embolden);
+    std::shared_ptr<GlyphSource> source = GlyphSource::open(file, style);
+    std::shared_ptr<FontFace> face(new FontFace(lf, style, source));
+    face->metrics_ =
+        measure(source ? source->face() : nullptr, info, style.em, style.emX, style.embolden);
+    face->blank_.advance = face->metrics_.aveCharWidth;
     cache->emplace(key, face);
     return face;
 }
 
-FontFace::FontFace(const LOGFONTA& lf, std::unique_ptr<Impl> impl)
-    : logFont_(lf), impl_(std::move(impl)) {}
+FontFace::FontFace(const LOGFONTA& lf, const GlyphStyle& style, std::shared_ptr<GlyphSource> source)
+    : logFont_(lf), style_(style), source_(std::move(source)) {}
 
-FontFace::~FontFace() = default;
+CharacterGlyph& FontFace::characterGlyph(char32_t c) {
+    auto it = characters_.find(c);
+    if (it == characters_.end()) it = characters_.emplace(c, find(c)).first;
+    return it->second;
+}
 
-std::unique_ptr<Glyph> FontFace::render(unsigned char ansi) {
-    auto glyph = std::make_unique<Glyph>();
-    FT_Face face = impl_->face;
-    if (face == nullptr) {
-        glyph->advance = metrics_.aveCharWidth;
-        return glyph;
+const Glyph& FontFace::glyphOf(CharacterGlyph& found) {
+    if (found.glyph == nullptr) found.glyph = &found.source->glyphAt(found.index);
+    return *found.glyph;
+}
+
+CharacterGlyph FontFace::find(char32_t c) {
+    if (!source_) return {nullptr, 0, &blank_};
+    if (inRanges(kIgnorable, c)) return {source_.get(), source_->index(c), &ignored_};
+    unsigned index = source_->index(c);
+    if (index != 0 || isControl(c)) return {source_.get(), index};
+    if (std::optional<FontFile> file = fallbackFontFile(logFont_, c, inRanges(kEmoji, c))) {
+        GlyphStyle style = style_;
+        style.embolden = logFont_.lfWeight >= FW_SEMIBOLD && !file->bold;
+        style.oblique = logFont_.lfItalic != 0 && !file->italic;
+        std::shared_ptr<GlyphSource> fallback = GlyphSource::open(*file, style);
+        if (fallback && (index = fallback->index(c)) != 0) return {fallback.get(), index};
     }
-    FT_UInt index = FT_Get_Char_Index(face, ansiCodePoints()[ansi]);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
-        glyph->advance = metrics_.aveCharWidth;
-        return glyph;
-    }
-    FT_GlyphSlot slot = face->glyph;
-    if (impl_->embolden) FT_GlyphSlot_Embolden(slot);
-    if (impl_->oblique) FT_GlyphSlot_Oblique(slot);
-    glyph->advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-        return glyph;
-    }
-    const FT_Bitmap& bitmap = slot->bitmap;
-    glyph->left = slot->bitmap_left;
-    glyph->top = slot->bitmap_top;
-    glyph->width = static_cast<int>(bitmap.width);
-    glyph->height = static_cast<int>(bitmap.rows);
-    glyph->coverage.resize(static_cast<size_t>(glyph->width) * static_cast<size_t>(glyph->height));
-    for (int y = 0; y < glyph->height; ++y) {
-        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        std::uint8_t* out = glyph->coverage.data() + static_cast<size_t>(y) * glyph->width;
-        for (int x = 0; x < glyph->width; ++x) {
-            out[x] = impl_->monochrome ? (row[x] >= 128 ? 255 : 0) : row[x];
-        }
-    }
-    return glyph;
+    return {source_.get(), 0};
 }
 
 }  // namespace vorn::gdi

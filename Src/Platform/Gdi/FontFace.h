@@ -1,24 +1,17 @@
-// A font realised at one size: its metrics and its glyphs, rendered once and kept. Text is ANSI
-// (Windows-1252), so glyphs are cached by byte.
+// A font realised at one size: its metrics, and for each character the glyph that draws it,
+// found once and kept. A character the matched file lacks is drawn from the file fontconfig falls
+// back on for it (CJK, emoji) at the same size and on the same baseline; one that no installed
+// font has is drawn as the matched file's missing-glyph box.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
 #include "../Api/Gdi.h"
+#include "GlyphSource.h"
 
 namespace vorn::gdi {
-
-struct Glyph {
-    int left = 0;  // ink's offset from the pen position
-    int top = 0;   // ink's top row above the baseline
-    int width = 0;
-    int height = 0;
-    int advance = 0;  // whole pixels, so that measuring adds up exactly what drawing places
-    std::vector<std::uint8_t> coverage;  // width x height, 0..255
-};
 
 struct FontMetrics {
     int ascent = 0;
@@ -34,34 +27,50 @@ struct FontMetrics {
     bool fixedPitch = false;
 };
 
+// Where a character's glyph comes from: the file that has it and its index there. The source is
+// null when no font is installed at all.
+struct CharacterGlyph {
+    GlyphSource* source = nullptr;
+    unsigned index = 0;
+    const Glyph* glyph = nullptr;  // rendered on first use
+};
+
 class FontFace {
 public:
     // Shared by every font object asking for the same file at the same size and style.
     static std::shared_ptr<FontFace> realize(const LOGFONTA& lf);
 
-    ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     const FontMetrics& metrics() const { return metrics_; }
     const LOGFONTA& logFont() const { return logFont_; }
-    const Glyph& glyph(unsigned char ansi) {
-        auto& slot = glyphs_[ansi];
-        if (!slot) slot = render(ansi);
-        return *slot;
-    }
-    int advance(unsigned char ansi) { return glyph(ansi).advance; }
+    // False when no font is installed at all: every character is then a blank cell.
+    bool hasFile() const { return source_ != nullptr; }
 
-    struct Impl;
+    const Glyph& glyph(char32_t c) {
+        if (c < latin_.size()) {
+            const Glyph*& slot = latin_[c];
+            if (slot == nullptr) slot = &glyphOf(characterGlyph(c));
+            return *slot;
+        }
+        return glyphOf(characterGlyph(c));
+    }
+    CharacterGlyph& characterGlyph(char32_t c);
 
 private:
-    FontFace(const LOGFONTA& lf, std::unique_ptr<Impl> impl);
-    std::unique_ptr<Glyph> render(unsigned char ansi);
+    FontFace(const LOGFONTA& lf, const GlyphStyle& style, std::shared_ptr<GlyphSource> source);
+    const Glyph& glyphOf(CharacterGlyph& found);
+    CharacterGlyph find(char32_t c);
 
     LOGFONTA logFont_;
-    std::unique_ptr<Impl> impl_;
+    GlyphStyle style_;
     FontMetrics metrics_;
-    std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+    std::shared_ptr<GlyphSource> source_;
+    Glyph blank_;    // what draws when no font is installed
+    Glyph ignored_;  // what draws a character shown as nothing (joiners, variation selectors)
+    std::array<const Glyph*, 256> latin_{};
+    std::unordered_map<char32_t, CharacterGlyph> characters_;
 };
 
 }  // namespace vorn::gdi

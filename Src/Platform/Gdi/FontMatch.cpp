@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +93,9 @@ FcConfig* config() {
     return nullptr;
 }
 
-FontFile query(const std::vector<std::string>& families, int weight, bool italic) {
+// The LOGFONT's families, weight and slant with fontconfig's own substitutions: what both the
+// match and the fallback sort ask for.
+FcPattern* fontPattern(const std::vector<std::string>& families, int weight, bool italic) {
     FcPattern* pattern = FcPatternCreate();
     for (const std::string& family : families) {
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -101,40 +105,128 @@ FontFile query(const std::vector<std::string>& families, int weight, bool italic
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+FontFile fileOf(FcPattern* font) {
+    FontFile file;
+    FcChar8* path = nullptr;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    if (FcPatternGetString(font, FC_FILE, 0, &path) == FcResultMatch) {
+        file.path = reinterpret_cast<const char*>(path);
+    }
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) file.index = index;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    file.bold = weight >= FC_WEIGHT_DEMIBOLD;
+    file.italic = slant != FC_SLANT_ROMAN;
+    return file;
+}
+
+FontFile query(const std::vector<std::string>& families, int weight, bool italic) {
+    FcPattern* pattern = fontPattern(families, weight, italic);
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(config(), pattern, &result);
     FcPatternDestroy(pattern);
-    FontFile file;
-    if (match == nullptr) return file;
-    FcChar8* path = nullptr;
-    int index = 0;
-    int matchedWeight = FC_WEIGHT_REGULAR;
-    int slant = FC_SLANT_ROMAN;
-    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file.path = reinterpret_cast<const char*>(path);
-    }
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) file.index = index;
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &matchedWeight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-    file.bold = matchedWeight >= FC_WEIGHT_DEMIBOLD;
-    file.italic = slant != FC_SLANT_ROMAN;
+    if (match == nullptr) return {};
+    FontFile file = fileOf(match);
     FcPatternDestroy(match);
     return file;
+}
+
+// The characters a font has, copied out of fontconfig's character set as its pages of 256 bits,
+// so that nothing of fontconfig's is held past FcFini at exit.
+class Coverage {
+public:
+    explicit Coverage(const FcCharSet* charset) {
+        Page page{};
+        FcChar32 next = 0;
+        for (page.first = FcCharSetFirstPage(charset, page.bits.data(), &next);
+             page.first != FC_CHARSET_DONE;
+             page.first = FcCharSetNextPage(charset, page.bits.data(), &next)) {
+            pages_.push_back(page);
+        }
+    }
+    bool has(char32_t c) const {
+        auto page = std::lower_bound(pages_.begin(), pages_.end(), c & ~0xFFu,
+                                     [](const Page& p, char32_t first) { return p.first < first; });
+        if (page == pages_.end() || page->first != (c & ~0xFFu)) return false;
+        return ((page->bits[(c & 0xFF) >> 5] >> (c & 31)) & 1) != 0;
+    }
+
+private:
+    struct Page {
+        FcChar32 first;
+        std::array<FcChar32, FC_CHARSET_MAP_SIZE> bits;
+    };
+    std::vector<Page> pages_;
+};
+
+// The fonts fontconfig sorts for a pattern, best first, each with the characters it has.
+struct FallbackFont {
+    FontFile file;
+    Coverage coverage;
+    bool color;
+};
+
+std::vector<FallbackFont> sortFallbacks(const std::vector<std::string>& families, int weight,
+                                        bool italic) {
+    FcPattern* pattern = fontPattern(families, weight, italic);
+    FcResult result = FcResultNoMatch;
+    // Trimmed: a font that adds no character to those before it is left out.
+    FcFontSet* set = FcFontSort(config(), pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    std::vector<FallbackFont> fonts;
+    if (set == nullptr) return fonts;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcCharSet* charset = nullptr;
+        FcBool color = FcFalse;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+        FcPatternGetBool(set->fonts[i], FC_COLOR, 0, &color);
+        fonts.push_back({fileOf(set->fonts[i]), Coverage(charset), color == FcTrue});
+    }
+    FcFontSetDestroy(set);
+    return fonts;
+}
+
+using PatternKey = std::tuple<std::string, int, bool, BYTE>;
+
+PatternKey patternKey(const LOGFONTA& lf) {
+    int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
+    return {std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)), weight,
+            lf.lfItalic != 0, lf.lfPitchAndFamily};
 }
 
 }  // namespace
 
 FontFile matchFontFile(const LOGFONTA& lf) {
-    static auto* cache = new std::map<std::tuple<std::string, int, bool, BYTE>, FontFile>();
-    int weight = lf.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(lf.lfWeight);
-    bool italic = lf.lfItalic != 0;
-    auto key = std::make_tuple(std::string(lf.lfFaceName, strnlen(lf.lfFaceName, LF_FACESIZE)),
-                               weight, italic, lf.lfPitchAndFamily);
+    static auto* cache = new std::map<PatternKey, FontFile>();
+    PatternKey key = patternKey(lf);
     auto it = cache->find(key);
     if (it == cache->end()) {
-        it = cache->emplace(key, query(familiesFor(lf), weight, italic)).first;
+        it = cache->emplace(key, query(familiesFor(lf), std::get<1>(key), std::get<2>(key))).first;
     }
     return it->second;
+}
+
+std::optional<FontFile> fallbackFontFile(const LOGFONTA& lf, char32_t c, bool preferColor) {
+    static auto* cache = new std::map<PatternKey, std::vector<FallbackFont>>();
+    PatternKey key = patternKey(lf);
+    auto it = cache->find(key);
+    if (it == cache->end()) {
+        it = cache->emplace(key, sortFallbacks(familiesFor(lf), std::get<1>(key), std::get<2>(key)))
+                 .first;
+    }
+    const FallbackFont* first = nullptr;
+    for (const FallbackFont& font : it->second) {
+        if (!font.coverage.has(c)) continue;
+        if (!preferColor || font.color) return font.file;
+        if (first == nullptr) first = &font;
+    }
+    if (first == nullptr) return std::nullopt;
+    return first->file;
 }
 
 }  // namespace vorn::gdi

@@ -3,6 +3,7 @@
 // fontconfig knows (Liberation, DejaVu).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "../Api/Gdi.h"
@@ -17,5 +18,10 @@ struct FontFile {
 };
 
 FontFile matchFontFile(const LOGFONTA& lf);
+
+// The installed file that stands in for a character the LOGFONT's own file lacks: the first of
+// the fonts fontconfig sorts for the same pattern that has it, a colour font first when one is
+// preferred (emoji). The sort is made once per pattern and kept; nothing when no font has it.
+std::optional<FontFile> fallbackFontFile(const LOGFONTA& lf, char32_t c, bool preferColor);
 
 }  // namespace vorn::gdi

@@ -35,4 +35,21 @@ void blendCoverage(DeviceContext& dc, int x, int y, int width, int height,
     });
 }
 
+void blendPremultiplied(DeviceContext& dc, int x, int y, int width, int height,
+                        const std::uint32_t* pixels, int pitch) {
+    RECT area{x, y, x + width, y + height};
+    forEachSpan(dc, area, [&](Pixel* row, int x0, int x1, int rowY) {
+        const std::uint32_t* source = pixels + (rowY - y) * pitch + (x0 - x);
+        for (int px = x0; px < x1; ++px, ++source) {
+            unsigned alpha = *source >> 24;
+            if (alpha == 0) continue;
+            unsigned keep = 255 - alpha;
+            Pixel under = row[px];
+            unsigned rb = (((under & 0xFF00FFu) * keep + 0x800080u) >> 8) & 0xFF00FFu;
+            unsigned g = (((under & 0x00FF00u) * keep + 0x008000u) >> 8) & 0x00FF00u;
+            row[px] = (rb + (*source & 0xFF00FFu)) | (g + (*source & 0x00FF00u));
+        }
+    });
+}
+
 }  // namespace vorn::gdi

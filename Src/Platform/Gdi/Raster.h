@@ -18,6 +18,10 @@ std::optional<Pixel> getPixel(const DeviceContext& dc, int x, int y);
 void blendCoverage(DeviceContext& dc, int x, int y, int width, int height,
                    const std::uint8_t* coverage, int pitch, Pixel pixel);
 
+// Premultiplied 0xAARRGGBB pixels (colour glyphs) laid over what is there.
+void blendPremultiplied(DeviceContext& dc, int x, int y, int width, int height,
+                        const std::uint32_t* pixels, int pitch);
+
 // Calls span(row, x0, x1, y) for every clipped piece of a device rectangle, row pointing at the
 // target's row y.
 template <typename Span>
