@@ -1,6 +1,7 @@
 // Text for a full button box: 256 short captions in a 12-pixel font, measured alone, drawn alone
 // with DrawText (centred, one line, as buttons have them), and the first measuring of a new font,
-// which renders its glyphs.
+// which renders its glyphs. Then one line drawn with TextOut: Latin (ASCII, and with accents),
+// and CJK in the UTF-8 code page, whose glyphs come from a fallback font.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Harness.h"
 #include "Pixels.h"
+#include "Platform/Kernel/CodePage.h"
 #include "Platform/Win32.h"
 
 namespace {
@@ -92,5 +94,52 @@ void BM_MeasureCaptionsInANewFont(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 256);
 }
 BENCHMARK(BM_MeasureCaptionsInANewFont)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+void drawLine(benchmark::State& state, const std::string& line) {
+    Box box;
+    for (auto _ : state) {
+        TextOutA(box.hdc, 4, 4, line.data(), static_cast<int>(line.size()));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(line.size()));
+}
+
+void BM_DrawLatinLine(benchmark::State& state) {
+    drawLine(state, "Mail, Editor, Terminal, Files, Calendar, Music, Photos and Notes");
+}
+BENCHMARK(BM_DrawLatinLine)->Unit(benchmark::kMicrosecond);
+
+const char* const kAccentedLine =
+    "B\xFCro, Caf\xE9, Gr\xF6\xDF"
+    "e, \xC9"
+    "diteur, Se\xF1or, M\xFCller \x96 \x80 10";
+
+void BM_DrawAccentedLatinLine(benchmark::State& state) {
+    drawLine(state, kAccentedLine);
+}
+BENCHMARK(BM_DrawAccentedLatinLine)->Unit(benchmark::kMicrosecond);
+
+// Measuring alone, where walking the characters weighs more than putting ink down.
+void BM_MeasureAccentedLatinLine(benchmark::State& state) {
+    Box box;
+    std::string line = kAccentedLine;
+    for (auto _ : state) {
+        SIZE size;
+        GetTextExtentPoint32A(box.hdc, line.data(), static_cast<int>(line.size()), &size);
+        benchmark::DoNotOptimize(size);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(line.size()));
+}
+BENCHMARK(BM_MeasureAccentedLatinLine);
+
+void BM_DrawCjkLine(benchmark::State& state) {
+    vorn::kernel::setActiveCodePage(vorn::kernel::kCodePageUtf8);
+    drawLine(state,
+             "\xE5\x9B\xBE\xE5\xBD\xA2\xE7\xBC\x96\xE8\xBE\x91\xE5\x99\xA8 "
+             "\xE6\x96\x87\xE4\xBB\xB6\xE7\xAE\xA1\xE7\x90\x86 "
+             "\xE7\xBB\x88\xE7\xAB\xAF \xE9\x82\xAE\xE4\xBB\xB6 "
+             "\xE6\x97\xA5\xE5\x8E\x86 \xE9\x9F\xB3\xE4\xB9\x90");
+    vorn::kernel::setActiveCodePage(1252);
+}
+BENCHMARK(BM_DrawCjkLine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,7 +54,11 @@ public:
             if (slot == nullptr) slot = &glyphOf(characterGlyph(c));
             return *slot;
         }
-        return glyphOf(characterGlyph(c));
+        Recent& recent = recent_[c % recent_.size()];
+        if (recent.glyph == nullptr || recent.code != c) {
+            recent = {c, &glyphOf(characterGlyph(c))};
+        }
+        return *recent.glyph;
     }
     CharacterGlyph& characterGlyph(char32_t c);
 
@@ -70,6 +74,12 @@ private:
     Glyph blank_;    // what draws when no font is installed
     Glyph ignored_;  // what draws a character shown as nothing (joiners, variation selectors)
     std::array<const Glyph*, 256> latin_{};
+    // The last glyphs asked for beyond Latin-1, one a slot, before the map is asked.
+    struct Recent {
+        char32_t code = 0;
+        const Glyph* glyph = nullptr;
+    };
+    std::array<Recent, 64> recent_{};
     std::unordered_map<char32_t, CharacterGlyph> characters_;
 };
 

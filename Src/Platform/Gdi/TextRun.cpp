@@ -145,13 +145,14 @@ void drawRun(DeviceContext& dc, FontFace& face, int x, int y, std::string_view t
              const RunStyle& style) {
     const FontMetrics& m = face.metrics();
     POINT origin = dc.toDevice(x, y);
-    int width = runWidth(face, text, style);
+    // Only the background needs the width before the glyphs; the lines take it from the drawing.
     if (dc.bkMode == OPAQUE) {
+        int width = runWidth(face, text, style);
         fillRect(dc, RECT{origin.x, origin.y, origin.x + width, origin.y + m.height},
                  pixelFromColor(dc.bkColor));
     }
     DrawVisit visit{dc, m, origin, pixelFromColor(dc.textColor)};
-    walk(face, text, style, visit);
+    int width = walk(face, text, style, visit);
     if (face.logFont().lfUnderline) {
         fillRect(dc,
                  RECT{origin.x, visit.underlineTop, origin.x + width,

@@ -32,6 +32,17 @@ constexpr hb_script_t kSimpleScripts[] = {
     HB_SCRIPT_CANADIAN_SYLLABICS,
 };
 
+struct Block {
+    char32_t first;
+    char32_t last;
+};
+
+constexpr Block kUnshapedBlocks[] = {
+    {0x0370, 0x0482}, {0x048A, 0x052F}, {0x1E00, 0x1FFF},   {0x2000, 0x20CF},   {0x2100, 0x2CEE},
+    {0x2E00, 0x3029}, {0x3030, 0x3098}, {0x309B, 0x4DBF},   {0x4E00, 0x9FFF},   {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}, {0x1F000, 0x1FAFF}, {0x20000, 0x3FFFF},
+};
+
 struct CharClass {
     hb_script_t script;
     bool shaped;
@@ -190,6 +201,12 @@ ShapedStretch shapeStretch(FontFace& face, const std::vector<AnsiChar>& chars, s
 }
 
 }  // namespace
+
+bool isInUnshapedBlock(char32_t c) {
+    auto block = std::upper_bound(std::begin(kUnshapedBlocks), std::end(kUnshapedBlocks), c,
+                                  [](char32_t code, const Block& b) { return code < b.first; });
+    return block != std::begin(kUnshapedBlocks) && c <= std::prev(block)->last;
+}
 
 std::vector<ShapedStretch> shapeStretches(FontFace& face, const std::vector<AnsiChar>& chars) {
     std::vector<ShapedStretch> stretches;

@@ -32,9 +32,12 @@ struct ShapedStretch {
     int width = 0;
 };
 
-// Only characters from U+0300 on are shaped, or make a neighbour shaped.
+// Whether a character may be shaped or make a neighbour shaped: not below U+0300 (Latin), nor
+// in the blocks of Greek, Cyrillic and Latin letters, punctuation, symbols, CJK and emoji, which
+// hold no marks.
+bool isInUnshapedBlock(char32_t c);
 inline bool mayNeedShaping(char32_t c) {
-    return c >= 0x300;
+    return c >= 0x300 && !isInUnshapedBlock(c);
 }
 
 // The stretches that are shaped, in reading order; none when the text is all simple scripts.
