@@ -73,16 +73,22 @@ protected:
         setActiveCodePage(1252);
     }
 
-    // The canvas's pixels after drawing the text alone at (kLeft, kTop).
-    std::vector<COLORREF> draw(const std::string& text) {
+    void clear() {
         RECT all{0, 0, kWidth, kHeight};
         FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        TextOutA(hdc, kLeft, kTop, text.data(), static_cast<int>(text.size()));
-        std::vector<COLORREF> pixels;
+    }
+    std::vector<COLORREF> pixels() const {
+        std::vector<COLORREF> out;
         for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) pixels.push_back(vorn::test::pixelAt(canvas, x, y));
+            for (int x = 0; x < kWidth; ++x) out.push_back(vorn::test::pixelAt(canvas, x, y));
         }
-        return pixels;
+        return out;
+    }
+    // The canvas's pixels after drawing the text alone at (kLeft, kTop).
+    std::vector<COLORREF> draw(const std::string& text) {
+        clear();
+        TextOutA(hdc, kLeft, kTop, text.data(), static_cast<int>(text.size()));
+        return pixels();
     }
     RECT ink() const { return vorn::test::inkBox(canvas, RECT{0, 0, kWidth, kHeight}, kWhite); }
     int inkCount(const std::vector<COLORREF>& pixels) const {
@@ -134,6 +140,26 @@ TEST_F(GlyphTest, CjkCharactersAreDrawnFromAFallbackFont) {
     EXPECT_GE(r.top, kTop);
     EXPECT_LE(r.bottom, kTop + tm.tmHeight);
     EXPECT_GT(r.bottom, kTop + tm.tmAscent - 2);
+}
+
+TEST_F(GlyphTest, AnEllipsisShortensTextByWholeCharacters) {
+    SKIP_WITHOUT_FONT_FOR(U'\U0001F600', "the emoji U+1F600");
+    // An emoji is wider than the U+FFFD that a cut inside its four bytes would show.
+    const std::u32string text = U"a\U0001F600b\U0001F600c";
+    std::string whole = utf8(text);
+    for (std::size_t kept = 1; kept + 1 < text.size(); ++kept) {
+        std::string shortened = utf8(text.substr(0, kept)) + "...";
+        SCOPED_TRACE(shortened);
+        // Room for the kept characters and the dots, and for all but a pixel of the next one.
+        int room = width(shortened) + width(utf8(text.substr(kept, 1))) - 1;
+        if (room >= width(whole)) continue;
+        std::vector<COLORREF> expected = draw(shortened);
+        RECT box{kLeft, kTop, kLeft + room, kTop + tm.tmHeight};
+        clear();
+        DrawTextA(hdc, whole.data(), static_cast<int>(whole.size()), &box,
+                  DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        EXPECT_TRUE(pixels() == expected);
+    }
 }
 
 TEST_F(GlyphTest, EmojiAreDrawnInTheirColoursAtTheTextsSize) {

@@ -6,6 +6,7 @@
 
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
+#include "../Kernel/CodePage.h"
 #include "TextRun.h"
 
 using vorn::gdi::FontFace;
@@ -95,10 +96,11 @@ void appendWrapped(const Line& line, FontFace& face, const RunStyle& style, int 
 
 void shortenWithEllipsis(Line& line, FontFace& face, const RunStyle& style, int maxWidth) {
     if (vorn::gdi::runWidth(face, line.text, style) <= maxWidth) return;
+    // Shortened a character at a time, never inside one of several bytes.
     size_t keep = line.text.size();
     while (keep > 0 &&
            vorn::gdi::runWidth(face, line.text.substr(0, keep) + "...", style) > maxWidth) {
-        --keep;
+        keep = vorn::kernel::ansiCharStart(line.text, keep - 1);
     }
     line.text = line.text.substr(0, keep) + "...";
     if (line.underline >= static_cast<int>(keep)) line.underline = -1;
