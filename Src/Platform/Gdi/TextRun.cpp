@@ -1,6 +1,7 @@
 #include "TextRun.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "../Kernel/CodePage.h"
 #include "GdiObjects.h"
@@ -31,7 +32,8 @@ struct NoVisit {
 template <typename Visitor>
 void visitStretch(const ShapedStretch& stretch, const std::vector<kernel::AnsiChar>& chars,
                   const RunStyle& style, int pen, Visitor& visit) {
-    std::size_t underlined = stretch.last;  // the cluster holding the underlined byte, if any
+    // The cluster holding the underlined byte, if the stretch has it.
+    std::size_t underlined = std::numeric_limits<std::size_t>::max();
     for (std::size_t k = 0; k < stretch.ends.size(); ++k) {
         const kernel::AnsiChar& c = chars[stretch.first + k];
         if (static_cast<int>(c.offset) == style.underlineIndex) underlined = stretch.clusters[k];
