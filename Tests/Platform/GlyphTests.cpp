@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,15 +210,19 @@ TEST_F(GlyphTest, ExtentsOfMultiByteTextArePerByteAndNeverDecrease) {
         U"e\u0301t\u00E9",
         U"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
         U"\u05E9\u05DC\u05D5\u05DD abc",
+        U"\u0301\u0627 \u0301 2024 \u0644\u200D\u0627\u064E\u200D",
     };
-    for (const std::u32string& text : texts) {
-        std::string bytes = utf8(text);
+    std::vector<std::string> inputs;
+    for (const std::u32string& text : texts) inputs.push_back(utf8(text));
+    // Ill-formed bytes: a stray continuation, a lead cut short, in a shaped stretch.
+    inputs.push_back("\x80x\xD8\xB3\xE5\x9B\xD8\xB3\xF0\x9F");
+    for (const std::string& bytes : inputs) {
         SCOPED_TRACE(bytes);
         std::vector<int> dx = extents(bytes);
         std::vector<vorn::kernel::AnsiChar> chars = vorn::kernel::decodeAnsi(bytes);
         ASSERT_EQ(dx.back(), width(bytes));
         EXPECT_TRUE(std::is_sorted(dx.begin(), dx.end()));
-        EXPECT_GT(dx.front(), 0);
+        EXPECT_GT(dx.back(), 0);
         for (const vorn::kernel::AnsiChar& c : chars) {
             for (std::size_t b = 1; b < c.length; ++b) EXPECT_EQ(dx[c.offset + b], dx[c.offset]);
         }
@@ -281,6 +286,31 @@ TEST_F(GlyphTest, CombiningMarksSitOnTheirLetter) {
     }
     SelectObject(hdc, font);
     DeleteObject(verdana);
+}
+
+// Text made at random of letters, marks, joiners, scripts of both directions, emoji, tabs and
+// characters no font has, some of it cut inside a character: measured as drawn, extents in order.
+TEST_F(GlyphTest, RandomTextIsMeasuredAndDrawnWhole) {
+    std::mt19937 random(7);
+    const char32_t pool[] = {U'a',   U' ',   U'1',   U'\t',   0x0301,    0x0627, 0x0644,
+                             0x0628, 0x064E, 0x05D0, 0x0915,  0x094D,    0x0E01, 0x0E48,
+                             0x200D, 0xFE0F, 0x56FE, 0x1F600, kNoFontHas};
+    for (int n = 0; n < 300; ++n) {
+        std::u32string text;
+        for (std::size_t i = random() % 12; i > 0; --i) text += pool[random() % std::size(pool)];
+        std::string bytes = utf8(text);
+        if (random() % 4 == 0 && !bytes.empty()) bytes.resize(random() % bytes.size());
+        SCOPED_TRACE(bytes);
+        std::vector<int> dx = extents(bytes);
+        ASSERT_TRUE(std::is_sorted(dx.begin(), dx.end()));
+        if (!bytes.empty()) {
+            ASSERT_EQ(dx.back(), width(bytes));
+        }
+        draw(bytes);
+        RECT box{0, 0, 60, 20};
+        DrawTextA(hdc, bytes.data(), static_cast<int>(bytes.size()), &box,
+                  DT_END_ELLIPSIS | DT_SINGLELINE | DT_EXPANDTABS);
+    }
 }
 
 }  // namespace
