@@ -37,6 +37,8 @@ struct Block {
     char32_t last;
 };
 
+// Blocks of letters, punctuation, symbols, CJK and emoji without marks: their characters are
+// never looked up. Sorted.
 constexpr Block kUnshapedBlocks[] = {
     {0x0370, 0x0482}, {0x048A, 0x052F}, {0x1E00, 0x1FFF},   {0x2000, 0x20CF},   {0x2100, 0x2CEE},
     {0x2E00, 0x3029}, {0x3030, 0x3098}, {0x309B, 0x4DBF},   {0x4E00, 0x9FFF},   {0xAC00, 0xD7A3},
