@@ -41,6 +41,7 @@ static LONG Button_FontHeight(const ButtonBox* b);
 static long long Button_LineGap(const ButtonBox* b);
 static long long Button_ToDisplay(long long designPixels);
 static void Button_ReadDpi(void);
+static LONG Button_ClampLong(long long value);
 static DWORD Button_LineCount(const ButtonBox* b);
 static void Button_DropLines(ButtonBox* b, DWORD count);
 
@@ -117,8 +118,8 @@ int Button_Change(int box, const ButtonBoxDesc* desc, LONG x, LONG y, LONG width
     Button_ReadDpi();
     if ((desc->flags & BBF_CAPTIONS) && desc->font != NULL) {
         LOGFONTA lf = desc->font->logFont;
-        long long shown = Button_ToDisplay(lf.lfHeight);
-        lf.lfHeight = shown > INT_MAX ? INT_MAX : shown < -INT_MAX ? -INT_MAX : (LONG)shown;
+        lf.lfHeight = Button_ClampLong(Button_ToDisplay(lf.lfHeight));
+        lf.lfWidth = Button_ClampLong(Button_ToDisplay(lf.lfWidth));
         b->font = CreateFontIndirectA(&lf);
         if (b->font == NULL) {
             Error_Report(__LINE__, BUTTON_SOURCE, 0, "Failed to create font.");
@@ -532,6 +533,10 @@ static long long Button_LineGap(const ButtonBox* b) {
 static long long Button_ToDisplay(long long designPixels) {
     long long scaled = designPixels * s_LogPixelsY;
     return scaled >= 0 ? (scaled + 48) / 96 : (scaled - 48) / 96;
+}
+
+static LONG Button_ClampLong(long long value) {
+    return value > INT_MAX ? INT_MAX : value < -INT_MAX ? -INT_MAX : (LONG)value;
 }
 
 static void Button_ReadDpi(void) {
