@@ -112,6 +112,13 @@ IconImage scaledImage(const IconImage& source, int width, int height) {
         for (int x = 0; x < width; ++x) {
             Span columns = footprint(x, width, source.width);
             size_t to = static_cast<size_t>(y * width + x);
+            if (columns.first == columns.last && rows.first == rows.last) {
+                // Inside one source pixel, as when a picture grows by a whole factor.
+                size_t from = static_cast<size_t>(rows.first * source.width + columns.first);
+                image.argb[to] = source.argb[from];
+                image.mask[to] = source.mask[from];
+                continue;
+            }
             std::tie(image.argb[to], image.mask[to]) = averaged(source, columns, rows);
         }
     }
