@@ -24,6 +24,10 @@
 static HINSTANCE s_hInstance = NULL;
 static ButtonBox** s_Boxes = NULL;
 static int s_BoxCount = 0;
+// The display's dots per inch, read at each Button_Change: the data file's caption heights and
+// line gaps are pixels at 96 dots per inch, drawn at the display's DPI as the icons are drawn
+// at the system's icon size.
+static int s_LogPixelsY = 96;
 
 static ButtonBox* Button_Lookup(int box);
 static DWORD Button_Shown(const ButtonBox* b);
@@ -34,6 +38,10 @@ static int Button_Grid(DWORD n, LONG W, LONG H, const ButtonBoxDesc* d, DWORD* r
                        DWORD* columns);
 static void Button_Places(ButtonBox* b, LONG cellW, LONG cellH);
 static LONG Button_FontHeight(const ButtonBox* b);
+static long long Button_LineGap(const ButtonBox* b);
+static long long Button_ToDisplay(long long designPixels);
+static void Button_ReadDpi(void);
+static LONG Button_ClampLong(long long value);
 static DWORD Button_LineCount(const ButtonBox* b);
 static void Button_DropLines(ButtonBox* b, DWORD count);
 
@@ -107,8 +115,12 @@ int Button_Change(int box, const ButtonBoxDesc* desc, LONG x, LONG y, LONG width
         }
         b->font = NULL;
     }
+    Button_ReadDpi();
     if ((desc->flags & BBF_CAPTIONS) && desc->font != NULL) {
-        b->font = CreateFontIndirectA(&desc->font->logFont);
+        LOGFONTA lf = desc->font->logFont;
+        lf.lfHeight = Button_ClampLong(Button_ToDisplay(lf.lfHeight));
+        lf.lfWidth = Button_ClampLong(Button_ToDisplay(lf.lfWidth));
+        b->font = CreateFontIndirectA(&lf);
         if (b->font == NULL) {
             Error_Report(__LINE__, BUTTON_SOURCE, 0, "Failed to create font.");
         }
@@ -360,7 +372,7 @@ void Button_DrawItem(int box, DWORD i, const DRAWITEMSTRUCT* item) {
     for (DWORD j = 0; j < b->lineCount; ++j) {
         if (table[j] != NULL) used = (LONG)j + 1;
     }
-    long long lineH = (long long)Button_FontHeight(b) + (d->font != NULL ? d->font->lineGap : 0);
+    long long lineH = (long long)Button_FontHeight(b) + Button_LineGap(b);
     long long lines = b->lineCount;
     long long top =
         b->textRect.y + (b->textRect.height - lines * lineH) / 2 + ((lines - used) * lineH) / 2;
@@ -505,16 +517,39 @@ static int Button_Grid(DWORD n, LONG W, LONG H, const ButtonBoxDesc* d, DWORD* r
     return (unsigned long long)*rows * *columns >= n;
 }
 
+// The caption font's height at the display's DPI, in pixels.
 static LONG Button_FontHeight(const ButtonBox* b) {
     if (b->desc->font == NULL) return 0;
-    LONG h = b->desc->font->logFont.lfHeight;
-    return h == INT_MIN ? INT_MAX : h < 0 ? -h : h;  // a hostile data file may hold any value
+    long long h = b->desc->font->logFont.lfHeight;
+    h = Button_ToDisplay(h < 0 ? -h : h);  // a hostile data file may hold any value
+    return h > INT_MAX ? INT_MAX : (LONG)h;
+}
+
+static long long Button_LineGap(const ButtonBox* b) {
+    return b->desc->font != NULL ? Button_ToDisplay(b->desc->font->lineGap) : 0;
+}
+
+// Pixels at 96 dots per inch at the display's DPI, rounded half away from zero.
+static long long Button_ToDisplay(long long designPixels) {
+    long long scaled = designPixels * s_LogPixelsY;
+    return scaled >= 0 ? (scaled + 48) / 96 : (scaled - 48) / 96;
+}
+
+static LONG Button_ClampLong(long long value) {
+    return value > INT_MAX ? INT_MAX : value < -INT_MAX ? -INT_MAX : (LONG)value;
+}
+
+static void Button_ReadDpi(void) {
+    HDC screen = GetDC(NULL);
+    int dpi = screen != NULL ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != NULL) ReleaseDC(NULL, screen);
+    s_LogPixelsY = dpi > 0 ? dpi : 96;
 }
 
 // Caption lines that fit the caption area. Worked out signed: a caption area or gap below zero
 // must not wrap round to millions of lines. No height at all leaves room for one line.
 static DWORD Button_LineCount(const ButtonBox* b) {
-    long long gap = b->desc->font != NULL ? b->desc->font->lineGap : 0;
+    long long gap = Button_LineGap(b);
     long long lineH = (long long)Button_FontHeight(b) + gap;
     long long room = (long long)b->textRect.height + gap;
     if (lineH <= 0 || room <= 0) {

@@ -4,8 +4,9 @@
 
 #include "Win32.h"
 
-// The selector strip's height; the tool area lies below it.
-#define TOOLBOX_STRIP_HEIGHT 20
+// The selector strip's height, a small icon and its button's margins (20 pixels at 96 dpi); the
+// tool area lies below it.
+#define TOOLBOX_STRIP_HEIGHT (GetSystemMetrics(SM_CYSMICON) + 4)
 // The position of a tool that is not offered.
 #define TOOLBOX_NOT_OFFERED 100
 

@@ -1,7 +1,8 @@
 // Text for a full button box: 256 short captions in a 12-pixel font, measured alone, drawn alone
 // with DrawText (centred, one line, as buttons have them), and the first measuring of a new font,
 // which renders its glyphs. Then one line drawn with TextOut: Latin (ASCII, and with accents),
-// and CJK in the UTF-8 code page, whose glyphs come from a fallback font.
+// and CJK in the UTF-8 code page, whose glyphs come from a fallback font. Icons scaled to the
+// sizes of other DPIs.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "Harness.h"
 #include "Pixels.h"
+#include "Platform/Gdi/IconTable.h"
 #include "Platform/Kernel/CodePage.h"
 #include "Platform/Win32.h"
 
@@ -141,5 +143,25 @@ void BM_DrawCjkLine(benchmark::State& state) {
     vorn::kernel::setActiveCodePage(1252);
 }
 BENCHMARK(BM_DrawCjkLine)->Unit(benchmark::kMicrosecond);
+
+// An icon's picture scaled smoothly to another size, as a theme's icon of one size is made to
+// the system's icon size of another DPI: from the first argument's size to the second's.
+void BM_ScaleIcon(benchmark::State& state) {
+    int from = static_cast<int>(state.range(0)), to = static_cast<int>(state.range(1));
+    std::vector<std::uint32_t> argb(static_cast<size_t>(from * from));
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | static_cast<std::uint32_t>(i);
+    argb[0] = 0;  // a see-through corner, as icons have
+    vorn::gdi::IconImage image = vorn::gdi::iconImageFromArgb(from, from, argb);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vorn::gdi::scaledImage(image, to, to));
+    }
+    state.SetItemsProcessed(state.iterations() * to * to);
+}
+BENCHMARK(BM_ScaleIcon)
+    ->Args({32, 16})
+    ->Args({64, 48})
+    ->Args({32, 64})
+    ->Args({256, 64})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

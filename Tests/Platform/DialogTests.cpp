@@ -402,6 +402,66 @@ TEST(DialogGeometryTest, ControlsAndClientAreaComeInDialogUnitsOfTheFont) {
     }
 }
 
+// What a dialog of one template measures at one DPI: its button, its client area, the button's
+// dialog units through MapDialogRect, and the system's base units.
+struct DpiMeasures {
+    RECT item{}, client{}, mapped{};
+    LONG baseUnits = 0;
+};
+
+DpiMeasures g_dpi;
+INT_PTR CALLBACK MeasureForDpi(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+    if (msg != WM_INITDIALOG) return FALSE;
+    GetWindowRect(GetDlgItem(hwnd, 300), &g_dpi.item);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    OffsetRect(&g_dpi.item, -origin.x, -origin.y);
+    GetClientRect(hwnd, &g_dpi.client);
+    g_dpi.mapped = RECT{94, 59, 94 + 50, 59 + 14};
+    EXPECT_TRUE(MapDialogRect(hwnd, &g_dpi.mapped));
+    g_dpi.baseUnits = GetDialogBaseUnits();
+    EndDialog(hwnd, 1);
+    return TRUE;
+}
+
+TEST(DialogGeometryTest, At192DpiTheDialogAndItsControlsAreTwiceTheSize) {
+    DpiMeasures at[2];
+    for (int i = 0; i < 2; ++i) {
+        vorn::test::TempDir dir;
+        vorn::test::HeadlessSession session(i == 0 ? "dpi 96\n" : "dpi 192\n");
+        TemplateLayout t;
+        t.cx = 201;
+        t.cy = 80;
+        t.items = {{kChild | WS_TABSTOP, 94, 59, 50, 14, 300, kButton, "YES"}};
+        ASSERT_EQ(runLayout(t, nullptr, MeasureForDpi), 1);
+        at[i] = g_dpi;
+        EXPECT_EQ(at[i].mapped.left, at[i].item.left) << "MapDialogRect measures as the dialog";
+        EXPECT_EQ(at[i].mapped.bottom, at[i].item.bottom);
+        // The points of the dialog's font become pixels at the DPI.
+        HDC hdc = GetDC(nullptr);
+        int pixelsPerInch = GetDeviceCaps(hdc, LOGPIXELSY);
+        ReleaseDC(nullptr, hdc);
+        EXPECT_EQ(pixelsPerInch, i == 0 ? 96 : 192);
+    }
+    // Twice, give or take the rounding of the font's points into pixels at each DPI (8 points
+    // are 11 pixels at 96 dpi, but 21 and not 22 at 192).
+    auto ratio = [](LONG at192, LONG at96) {
+        return static_cast<double>(at192) / static_cast<double>(at96);
+    };
+    EXPECT_NEAR(ratio(at[1].item.right - at[1].item.left, at[0].item.right - at[0].item.left), 2.0,
+                0.1);
+    EXPECT_NEAR(ratio(at[1].item.bottom - at[1].item.top, at[0].item.bottom - at[0].item.top), 2.0,
+                0.1);
+    EXPECT_NEAR(ratio(at[1].item.left, at[0].item.left), 2.0, 0.1);
+    EXPECT_NEAR(ratio(at[1].item.top, at[0].item.top), 2.0, 0.1);
+    EXPECT_NEAR(ratio(at[1].client.right, at[0].client.right), 2.0, 0.1);
+    EXPECT_NEAR(ratio(at[1].client.bottom, at[0].client.bottom), 2.0, 0.1);
+    // The system font's units: 16 high at 96 dpi, twice that at 192.
+    EXPECT_EQ(HIWORD(at[0].baseUnits), 16);
+    EXPECT_EQ(HIWORD(at[1].baseUnits), 32);
+    EXPECT_NEAR(LOWORD(at[1].baseUnits), 2 * LOWORD(at[0].baseUnits), 1);
+}
+
 std::string g_text;
 LONG_PTR g_user = 0;
 INT_PTR CALLBACK ItemTexts(HWND hwnd, UINT msg, WPARAM, LPARAM) {

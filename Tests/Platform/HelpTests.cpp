@@ -678,6 +678,45 @@ TEST_F(WinHelpTest, TheWheelScrollsTheViewerWhereverThePointerIs) {
 
 // --- The launcher's own help file -------------------------------------------------------------
 
+TEST(WinHelpDpiTest, At192DpiTheViewersButtonsAndTextAreTwiceTheSize) {
+    struct Shown {
+        RECT button{};
+        LONG textHeight = 0;
+        int titleTop = 0;
+    };
+    Shown at[2];
+    for (int i = 0; i < 2; ++i) {
+        vorn::test::TempDir dir;
+        vorn::test::HeadlessSession session(i == 0 ? "dpi 96\n" : "screen 2048 1536\ndpi 192\n");
+        dir.write("Test.hlp", kTestHelp);
+        ASSERT_TRUE(WinHelpA(nullptr, "Test.hlp", HELP_CONTENTS, 0));
+        session.pump();
+        HWND viewer = FindWindowA(vorn::shell::kHelpViewerClass, nullptr);
+        ASSERT_NE(viewer, nullptr);
+        GetWindowRect(GetDlgItem(viewer, vorn::shell::kHelpContentsButtonId), &at[i].button);
+        HWND title = GetDlgItem(viewer, vorn::shell::kHelpTitleId);
+        RECT titleRect{};
+        GetWindowRect(title, &titleRect);
+        POINT corner{titleRect.left, titleRect.top};
+        ScreenToClient(viewer, &corner);
+        at[i].titleTop = corner.y;
+        HDC hdc = GetDC(title);
+        HGDIOBJ old =
+            SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(title, WM_GETFONT, 0, 0)));
+        TEXTMETRICA tm{};
+        GetTextMetricsA(hdc, &tm);
+        SelectObject(hdc, old);
+        ReleaseDC(title, hdc);
+        at[i].textHeight = tm.tmHeight;
+    }
+    EXPECT_EQ(at[0].button.right - at[0].button.left, 75);
+    EXPECT_EQ(at[0].button.bottom - at[0].button.top, 23);
+    EXPECT_EQ(at[1].button.right - at[1].button.left, 150);
+    EXPECT_EQ(at[1].button.bottom - at[1].button.top, 46);
+    EXPECT_EQ(at[1].titleTop, 2 * at[0].titleTop - 1) << "below a bar twice as high";
+    EXPECT_NEAR(at[1].textHeight, 2 * at[0].textHeight, 2);
+}
+
 TEST(ShippedHelpTest, VornbarHlpHasAContentsThatLinksEveryTopic) {
     std::string path = VORN_SOURCE_DIR "/Resources/Help/Vornbar.hlp";
     vorn::shell::HelpLoad load = vorn::shell::loadHelpFile(path);

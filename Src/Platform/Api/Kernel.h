@@ -231,6 +231,10 @@ HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES lpMutexAttributes, BOOL bInitia
 BOOL WINAPI ReleaseMutex(HANDLE hMutex);
 BOOL WINAPI CloseHandle(HANDLE hObject);
 
+// number * numerator / denominator through 64 bits, rounded half away from zero; -1 when the
+// denominator is 0 or the result does not fit.
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
+
 DWORD WINAPI GetTickCount();
 void WINAPI Sleep(DWORD dwMilliseconds);
 

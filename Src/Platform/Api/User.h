@@ -525,6 +525,12 @@ using LPPAINTSTRUCT = PAINTSTRUCT*;
 #define SM_CXVIRTUALSCREEN 78
 #define SM_CYVIRTUALSCREEN 79
 #define SM_CMONITORS 80
+#define SM_CXMENUCHECK 71
+#define SM_CYMENUCHECK 72
+
+// The system DPI, which every window of a program that is aware of it shares.
+UINT WINAPI GetDpiForSystem();
+UINT WINAPI GetDpiForWindow(HWND hwnd);
 
 // DrawText formats.
 #define DT_TOP 0x00000000
@@ -727,6 +733,11 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND 
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
                                        HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
+// The system font's dialog base units: the average character width in the low word, the
+// height in the high word.
+LONG WINAPI GetDialogBaseUnits();
+// Dialog units of the dialog's own font to pixels, in place.
+BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
 UINT WINAPI GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax);

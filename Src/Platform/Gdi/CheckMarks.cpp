@@ -31,15 +31,19 @@ int markColor(UINT state) {
     return grey ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT;
 }
 
-// The tick: seven columns of three pixels, down to the third column and up again.
+// The tick: seven columns of three pixels, down to the third column and up again, in a box of
+// 96 dpi; a larger box has it drawn with blocks of as many pixels as it is times larger.
 void drawTick(HDC hdc, const RECT& interior, int color) {
     constexpr int kColumnTop[7] = {2, 3, 4, 3, 2, 1, 0};
-    LONG left = (interior.left + interior.right - 7) / 2;
-    LONG top = (interior.top + interior.bottom - 7) / 2;
+    constexpr LONG kInterior = 9;  // the box of 13 pixels inside its edge
+    LONG k = std::max<LONG>(
+        1, std::min(interior.right - interior.left, interior.bottom - interior.top) / kInterior);
+    LONG left = (interior.left + interior.right - 7 * k) / 2;
+    LONG top = (interior.top + interior.bottom - 7 * k) / 2;
     HBRUSH brush = GetSysColorBrush(color);
     for (int column = 0; column < 7; ++column) {
-        RECT run{left + column, top + kColumnTop[column], left + column + 1,
-                 top + kColumnTop[column] + 3};
+        RECT run{left + column * k, top + kColumnTop[column] * k, left + (column + 1) * k,
+                 top + (kColumnTop[column] + 3) * k};
         IntersectRect(&run, &run, &interior);
         FillRect(hdc, &run, brush);
     }

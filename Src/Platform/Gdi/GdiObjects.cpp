@@ -7,6 +7,7 @@
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
 #include "DeviceContext.h"
+#include "Dpi.h"
 #include "FontFace.h"
 #include "HandleTable.h"
 #include "SystemColors.h"
@@ -30,11 +31,41 @@ LOGFONTA logFont(LONG height, LONG weight, const char* face, BYTE pitchAndFamily
     return lf;
 }
 
+// The stock fonts at the system DPI: cell heights made for 96 dpi scaled, the GUI font of
+// 8 points.
+std::optional<LOGFONTA> stockFont(int i) {
+    auto cell = [](LONG height96) { return scaledForDpi(height96); };
+    switch (i) {
+        case OEM_FIXED_FONT:
+            return logFont(cell(12), FW_NORMAL, "Terminal", FIXED_PITCH | FF_MODERN);
+        case ANSI_FIXED_FONT:
+            return logFont(cell(12), FW_NORMAL, "Courier", FIXED_PITCH | FF_MODERN);
+        case ANSI_VAR_FONT:
+            return logFont(cell(13), FW_NORMAL, "MS Sans Serif", VARIABLE_PITCH | FF_SWISS);
+        case SYSTEM_FONT:
+        case DEVICE_DEFAULT_FONT:
+            return logFont(cell(16), FW_BOLD, "System", VARIABLE_PITCH | FF_SWISS);
+        case SYSTEM_FIXED_FONT:
+            return logFont(cell(16), FW_NORMAL, "Fixedsys", FIXED_PITCH | FF_MODERN);
+        case DEFAULT_GUI_FONT:
+            return logFont(-MulDiv(8, systemDpi(), 72), FW_NORMAL, "MS Sans Serif",
+                           VARIABLE_PITCH | FF_SWISS);
+        default: return std::nullopt;
+    }
+}
+
+// A stock font made at another DPI takes the height of this one; its face is realised again.
+void followSystemDpi(Font& font) {
+    if (font.stockIndex < 0 || font.dpi == systemDpi()) return;
+    if (std::optional<LOGFONTA> lf = stockFont(font.stockIndex)) font.logFont = *lf;
+    font.face.reset();
+    font.dpi = systemDpi();
+}
+
 // The stock objects by number; the numbers Windows gives to other objects (9, 15) have none.
 std::optional<GdiObject> stockDefinition(int i) {
     auto brush = [](COLORREF c) { return GdiObject{Brush{false, c}, true}; };
     auto pen = [](int style, COLORREF c) { return GdiObject{Pen{style, 1, c}, true}; };
-    auto font = [](LOGFONTA lf) { return GdiObject{Font{lf, nullptr}, true}; };
     switch (i) {
         case WHITE_BRUSH: return brush(RGB(255, 255, 255));
         case LTGRAY_BRUSH: return brush(RGB(192, 192, 192));
@@ -45,21 +76,12 @@ std::optional<GdiObject> stockDefinition(int i) {
         case WHITE_PEN: return pen(PS_SOLID, RGB(255, 255, 255));
         case BLACK_PEN: return pen(PS_SOLID, RGB(0, 0, 0));
         case NULL_PEN: return pen(PS_NULL, 0);
-        case OEM_FIXED_FONT:
-            return font(logFont(12, FW_NORMAL, "Terminal", FIXED_PITCH | FF_MODERN));
-        case ANSI_FIXED_FONT:
-            return font(logFont(12, FW_NORMAL, "Courier", FIXED_PITCH | FF_MODERN));
-        case ANSI_VAR_FONT:
-            return font(logFont(13, FW_NORMAL, "MS Sans Serif", VARIABLE_PITCH | FF_SWISS));
-        case SYSTEM_FONT:
-        case DEVICE_DEFAULT_FONT:
-            return font(logFont(16, FW_BOLD, "System", VARIABLE_PITCH | FF_SWISS));
-        case SYSTEM_FIXED_FONT:
-            return font(logFont(16, FW_NORMAL, "Fixedsys", FIXED_PITCH | FF_MODERN));
-        case DEFAULT_GUI_FONT:
-            return font(logFont(-11, FW_NORMAL, "MS Sans Serif", VARIABLE_PITCH | FF_SWISS));
-        default: return std::nullopt;
+        default: break;
     }
+    if (std::optional<LOGFONTA> lf = stockFont(i)) {
+        return GdiObject{Font{*lf, nullptr, i, systemDpi()}, true};
+    }
+    return std::nullopt;
 }
 
 constexpr int kStockCount = DEFAULT_GUI_FONT + 1;
@@ -114,6 +136,7 @@ FontFace& fontFaceOf(HFONT handle) {
     if (font == nullptr) {
         font = findObjectOf<Font>(GetStockObject(SYSTEM_FONT));
     }
+    followSystemDpi(*font);
     if (!font->face) {
         font->face = FontFace::realize(font->logFont);
     }
@@ -202,7 +225,9 @@ int WINAPI GetObjectA(HANDLE handle, int size, LPVOID out) {
         const vorn::gdi::PixelBuffer& p = *bitmap->pixels;
         return give(BITMAP{0, p.width, p.height, p.width * 4, 1, 32, nullptr});
     }
-    return give(std::get<Font>(object->data).logFont);
+    Font& font = std::get<Font>(object->data);
+    vorn::gdi::followSystemDpi(font);
+    return give(font.logFont);
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {

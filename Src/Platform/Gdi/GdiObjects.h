@@ -1,6 +1,7 @@
 // The GDI objects a device context selects: brushes, pens and fonts. Stock objects (and the
 // system colour brushes) live for the whole process; DeleteObject leaves them alone and refuses
-// an object that a device context still holds.
+// an object that a device context still holds. The stock fonts are as tall as the system DPI
+// makes them.
 #pragma once
 
 #include <memory>
@@ -28,6 +29,9 @@ struct Pen {
 struct Font {
     LOGFONTA logFont{};
     std::shared_ptr<FontFace> face;  // realised on first use
+    // A stock font's number and the DPI its height is for: stock fonts follow the system DPI.
+    int stockIndex = -1;
+    int dpi = 0;
 };
 
 // Shared with the memory device context that selects it, which draws into the same pixels.

@@ -112,9 +112,11 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
         SetLastError(kErrorResourceNameNotFound);
         return nullptr;
     }
-    static auto* loaded = new std::map<WORD, HICON>();
+    // Made once for each icon and system icon size.
+    static auto* loaded = new std::map<std::pair<WORD, int>, HICON>();
     auto id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
-    if (auto it = loaded->find(id); it != loaded->end()) {
+    std::pair<WORD, int> key{id, GetSystemMetrics(SM_CXICON)};
+    if (auto it = loaded->find(key); it != loaded->end()) {
         return it->second;
     }
     std::vector<vorn::gdi::IconImage> images = vorn::gdi::stockIconImages(id);
@@ -123,7 +125,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
         return nullptr;
     }
     HICON icon = vorn::gdi::createIcon(std::move(images), true);
-    if (icon != nullptr) loaded->emplace(id, icon);
+    if (icon != nullptr) loaded->emplace(key, icon);
     return icon;
 }
 

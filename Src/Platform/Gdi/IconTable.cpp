@@ -1,5 +1,10 @@
 #include "IconTable.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
 #include "HandleTable.h"
@@ -26,6 +31,66 @@ Pixel drawnPixel(Pixel dst, std::uint32_t argb, bool transparent, bool alpha, UI
     return transparent ? dst : 0;
 }
 
+// The source pixels one picture pixel covers when a length of `to` pixels stands for `from`:
+// the first and last one, with the share of each end that lies inside.
+struct Span {
+    int first;
+    int last;
+    float firstShare;
+    float lastShare;
+};
+
+Span footprint(int at, int to, int from) {
+    float scale = static_cast<float>(from) / static_cast<float>(to);
+    float begin = static_cast<float>(at) * scale, end = static_cast<float>(at + 1) * scale;
+    int first = static_cast<int>(begin);
+    int last = std::min(from - 1, static_cast<int>(std::ceil(end)) - 1);
+    last = std::max(first, last);
+    if (first == last) return Span{first, last, 1.0f, 1.0f};
+    return Span{first, last, static_cast<float>(first + 1) - begin, end - static_cast<float>(last)};
+}
+
+float share(const Span& span, int i) {
+    return i == span.first ? span.firstShare : i == span.last ? span.lastShare : 1.0f;
+}
+
+// The mean of the covered source pixels: colour weighted by opacity, so that what shows
+// through does not darken the edge; the picture pixel shows through where more than half did.
+std::pair<std::uint32_t, std::uint8_t> averaged(const IconImage& source, const Span& columns,
+                                                const Span& rows) {
+    float weight = 0, opaque = 0, red = 0, green = 0, blue = 0, alpha = 0;
+    for (int sy = rows.first; sy <= rows.last; ++sy) {
+        for (int sx = columns.first; sx <= columns.last; ++sx) {
+            float w = share(columns, sx) * share(rows, sy);
+            size_t i = static_cast<size_t>(sy * source.width + sx);
+            std::uint32_t c = source.argb[i];
+            float a = source.alpha ? static_cast<float>(c >> 24) / 255.0f
+                                   : (source.mask[i] != 0 ? 0.0f : 1.0f);
+            weight += w;
+            opaque += w * a;
+            alpha += w * static_cast<float>(c >> 24);
+            red += w * a * static_cast<float>((c >> 16) & 0xFF);
+            green += w * a * static_cast<float>((c >> 8) & 0xFF);
+            blue += w * a * static_cast<float>(c & 0xFF);
+        }
+    }
+    auto channel = [](float sum, float over) {
+        return static_cast<std::uint32_t>(std::lround(std::min(255.0f, sum / over)));
+    };
+    bool through = opaque / weight < 0.5f;
+    if (source.alpha) {
+        if (opaque <= 0.0f) return {0u, 1};
+        std::uint32_t color =
+            channel(red, opaque) << 16 | channel(green, opaque) << 8 | channel(blue, opaque);
+        return {channel(alpha, weight) << 24 | color, through ? 1 : 0};
+    }
+    // A masked picture is black where the background shows, so that it leaves it as it is.
+    if (through) return {0xFF000000u, 1};
+    return {0xFF000000u | channel(red, opaque) << 16 | channel(green, opaque) << 8 |
+                channel(blue, opaque),
+            0};
+}
+
 }  // namespace
 
 IconImage iconImageFromArgb(int width, int height, std::vector<std::uint32_t> argb) {
@@ -43,12 +108,18 @@ IconImage scaledImage(const IconImage& source, int width, int height) {
     image.argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     image.mask.resize(image.argb.size());
     for (int y = 0; y < height; ++y) {
-        int sy = y * source.height / height;
+        Span rows = footprint(y, height, source.height);
         for (int x = 0; x < width; ++x) {
-            size_t from = static_cast<size_t>(sy * source.width + x * source.width / width);
+            Span columns = footprint(x, width, source.width);
             size_t to = static_cast<size_t>(y * width + x);
-            image.argb[to] = source.argb[from];
-            image.mask[to] = source.mask[from];
+            if (columns.first == columns.last && rows.first == rows.last) {
+                // Inside one source pixel, as when a picture grows by a whole factor.
+                size_t from = static_cast<size_t>(rows.first * source.width + columns.first);
+                image.argb[to] = source.argb[from];
+                image.mask[to] = source.mask[from];
+                continue;
+            }
+            std::tie(image.argb[to], image.mask[to]) = averaged(source, columns, rows);
         }
     }
     return image;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "../Api/User.h"
 #include "ShapeGeometry.h"
 
 namespace vorn::gdi {
@@ -117,6 +118,12 @@ IconImage paint(const std::vector<Shape>& shapes, int size) {
 }  // namespace
 
 std::vector<IconImage> stockIconImages(WORD id) {
+    // The system's icon sizes first, then the sizes of 96 dpi where they differ.
+    int large = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+    std::vector<int> sizes{large, small};
+    for (int size : {32, 16}) {
+        if (size != large && size != small) sizes.push_back(size);
+    }
     struct Picture {
         WORD id;
         std::vector<Shape> (*shapes)();
@@ -128,7 +135,9 @@ std::vector<IconImage> stockIconImages(WORD id) {
     for (const Picture& picture : kPictures) {
         if (picture.id == id) {
             std::vector<Shape> shapes = picture.shapes();
-            return {paint(shapes, 32), paint(shapes, 16)};
+            std::vector<IconImage> images;
+            for (int size : sizes) images.push_back(paint(shapes, size));
+            return images;
         }
     }
     return {};

@@ -25,6 +25,9 @@ inline bool tickBefore(DWORD a, DWORD b) {
     return static_cast<std::int32_t>(a - b) < 0;
 }
 
+// The dots per inch the classic look's sizes are made for; other DPIs scale them.
+constexpr int kDesignDpi = 96;
+
 // The stock cursors are handles of their own range: this base plus the IDC_ id.
 constexpr std::uintptr_t kStockCursorBase = 0x7F000000;
 
@@ -132,6 +135,11 @@ public:
         RECT r = screenMetrics().primary;
         return SIZE{r.right - r.left, r.bottom - r.top};
     }
+
+    // The desktop's dots per inch, which the layer reports as the system DPI. Fixed for the
+    // host's life: a program keeps the DPI it started with, as a program on Windows keeps the
+    // system DPI of the session it started in.
+    virtual int dotsPerInch() const { return kDesignDpi; }
 
     // The taskbar, other programs' docks, full-screen windows and our appbars' reservations.
     virtual Desktop& desktop() = 0;

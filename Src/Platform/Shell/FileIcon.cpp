@@ -14,6 +14,7 @@
 
 #include "../Api/Kernel.h"
 #include "../Api/Shell.h"
+#include "../Api/User.h"
 #include "../Host/Host.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr DWORD kFileAttributeDirectory = 0x10;
-constexpr int kSmallIcon = 16;
-constexpr int kLargeIcon = 32;
 // The theme GNOME falls back on when the user chose none; hicolor comes after it anyway.
 constexpr const char* kDefaultTheme = "Adwaita";
 
@@ -129,7 +128,8 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
     }
     if (uFlags & SHGFI_ICON) {
         vorn::host::DesktopShell& shell = vorn::host::current().shell();
-        int size = (uFlags & SHGFI_SMALLICON) ? kSmallIcon : kLargeIcon;
+        // The system's icon sizes, which grow with the DPI.
+        int size = GetSystemMetrics((uFlags & SHGFI_SMALLICON) ? SM_CXSMICON : SM_CXICON);
         HICON icon = loadChoice(chooseIcon(path, directory, executable, shell), size, shell);
         psfi->hIcon = icon;
         psfi->iIcon = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../Api/Gdi.h"
+#include "../Gdi/Dpi.h"
 #include "../Host/Host.h"
 #include "../User/WindowTable.h"
 #include "HelpLayout.h"
@@ -20,13 +21,19 @@ namespace vorn::shell {
 
 namespace {
 
-constexpr int kBarHeight = 33;  // the button bar, its bottom line included
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
-constexpr int kMargin = 12;
-constexpr int kGap = 8;  // around the title and its line
-constexpr int kBulletIndent = 16;
+// The viewer's measures, made for 96 dpi and taken at the system DPI when it opens.
+struct Measures {
+    int barHeight = gdi::scaledForDpi(32) + 1;  // the button bar, its bottom line included
+    int buttonWidth = gdi::scaledForDpi(75);
+    int buttonHeight = gdi::scaledForDpi(23);
+    int buttonGap = gdi::scaledForDpi(6);
+    int margin = gdi::scaledForDpi(12);
+    int gap = gdi::scaledForDpi(8);  // around the title and its line
+    int bulletIndent = gdi::scaledForDpi(16);
+    int textHeight = gdi::scaledForDpi(13);
+    int titleHeight = gdi::scaledForDpi(17);
+};
+
 constexpr int kWheelDelta = 120;
 constexpr int kWheelLines = 3;
 constexpr size_t kHistoryLimit = 64;
@@ -45,8 +52,9 @@ struct Viewer {
     HFONT textFont = nullptr;
     HFONT linkFont = nullptr;
     HFONT titleFont = nullptr;
+    Measures m;
     int lineHeight = 16;
-    int bodyTop = kBarHeight;  // client y of the page's top edge
+    int bodyTop = m.barHeight;  // client y of the page's top edge
 };
 
 std::map<HWND, std::unique_ptr<Viewer>>& viewers() {
@@ -72,7 +80,7 @@ int bodyHeight(HWND hwnd, const Viewer& viewer) {
 // The page may scroll until its end, with a margin below it, stands at the bottom.
 // FIXME: no scroll bar shows where the page stands; the layer has no scroll bar yet.
 int maxScroll(HWND hwnd, const Viewer& viewer) {
-    return std::max(0, viewer.page.height + kMargin - bodyHeight(hwnd, viewer));
+    return std::max(0, viewer.page.height + viewer.m.margin - bodyHeight(hwnd, viewer));
 }
 
 void scrollTo(HWND hwnd, Viewer& viewer, int scroll) {
@@ -91,20 +99,21 @@ HDC measuringDc(HWND hwnd, HFONT font) {
 // The title's place and the page's lines for the current width.
 void layOut(HWND hwnd, Viewer& viewer) {
     RECT client = clientOf(hwnd);
-    int width = std::max(1, static_cast<int>(client.right) - 2 * kMargin);
+    int width = std::max(1, static_cast<int>(client.right) - 2 * viewer.m.margin);
     const HelpTopic& topic = viewer.file.topics[static_cast<size_t>(viewer.topic)];
     HDC hdc = measuringDc(hwnd, viewer.titleFont);
     RECT title{0, 0, width, 0};
     DrawTextA(hdc, topic.title.c_str(), static_cast<int>(topic.title.size()), &title,
               DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     int titleHeight = std::max(static_cast<int>(title.bottom), viewer.lineHeight);
-    MoveWindow(GetDlgItem(hwnd, kHelpTitleId), kMargin, kBarHeight + kGap, width, titleHeight,
-               TRUE);
-    viewer.bodyTop = kBarHeight + kGap + titleHeight + kGap + 1 + kGap;
+    MoveWindow(GetDlgItem(hwnd, kHelpTitleId), viewer.m.margin, viewer.m.barHeight + viewer.m.gap,
+               width, titleHeight, TRUE);
+    viewer.bodyTop =
+        viewer.m.barHeight + viewer.m.gap + titleHeight + viewer.m.gap + 1 + viewer.m.gap;
 
     HelpLayoutMetrics metrics{.width = width,
                               .lineHeight = viewer.lineHeight,
-                              .bulletIndent = kBulletIndent,
+                              .bulletIndent = viewer.m.bulletIndent,
                               .blockGap = viewer.lineHeight * 2 / 3};
     HelpMeasure measure = [&](std::string_view text, bool link) {
         SelectObject(hdc, link ? viewer.linkFont : viewer.textFont);
@@ -154,7 +163,7 @@ void follow(HWND hwnd, Viewer& viewer, int link) {
 int linkAt(const Viewer& viewer, POINT client) {
     if (client.y < viewer.bodyTop) return -1;
     return helpLinkAt(viewer.page,
-                      POINT{client.x - kMargin, client.y - viewer.bodyTop + viewer.scroll});
+                      POINT{client.x - viewer.m.margin, client.y - viewer.bodyTop + viewer.scroll});
 }
 
 // Tab moves to the next link, after the last back to none; the page scrolls to show it.
@@ -208,19 +217,21 @@ void paintPage(HDC hdc, const Viewer& viewer, const RECT& client) {
         bool link = run.target >= 0;
         SelectObject(hdc, link ? viewer.linkFont : viewer.textFont);
         SetTextColor(hdc, link ? kHelpLinkColor : GetSysColor(COLOR_WINDOWTEXT));
-        TextOutA(hdc, kMargin + run.box.left, originY + run.box.top, run.text.c_str(),
+        TextOutA(hdc, viewer.m.margin + run.box.left, originY + run.box.top, run.text.c_str(),
                  static_cast<int>(run.text.size()));
         if (link && run.link == viewer.focusLink) {
-            RECT focus{kMargin + run.box.left - 1, originY + run.box.top,
-                       kMargin + run.box.right + 1, originY + run.box.bottom};
+            RECT focus{viewer.m.margin + run.box.left - 1, originY + run.box.top,
+                       viewer.m.margin + run.box.right + 1, originY + run.box.bottom};
             DrawFocusRect(hdc, &focus);
         }
     }
     SelectObject(hdc, viewer.textFont);
     SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
     for (const POINT& bullet : viewer.page.bullets) {
-        RECT box{bullet.x, bullet.y, bullet.x + kBulletIndent, bullet.y + viewer.lineHeight};
-        if (visible(box)) TextOutA(hdc, kMargin + bullet.x, originY + bullet.y, kBulletMark, 1);
+        RECT box{bullet.x, bullet.y, bullet.x + viewer.m.bulletIndent,
+                 bullet.y + viewer.lineHeight};
+        if (visible(box))
+            TextOutA(hdc, viewer.m.margin + bullet.x, originY + bullet.y, kBulletMark, 1);
     }
 }
 
@@ -234,11 +245,11 @@ void paint(HWND hwnd, Viewer& viewer) {
     HGDIOBJ oldFont = SelectObject(hdc, viewer.textFont);
     paintPage(hdc, viewer, client);
     SelectObject(hdc, oldFont);
-    int line = viewer.bodyTop - kGap - 1;
-    fill(hdc, 0, kBarHeight, client.right, viewer.bodyTop, COLOR_WINDOW);
-    fill(hdc, kMargin, line, client.right - kMargin, line + 1, COLOR_BTNFACE);
-    fill(hdc, 0, 0, client.right, kBarHeight - 1, COLOR_BTNFACE);
-    fill(hdc, 0, kBarHeight - 1, client.right, kBarHeight, COLOR_BTNSHADOW);
+    int line = viewer.bodyTop - viewer.m.gap - 1;
+    fill(hdc, 0, viewer.m.barHeight, client.right, viewer.bodyTop, COLOR_WINDOW);
+    fill(hdc, viewer.m.margin, line, client.right - viewer.m.margin, line + 1, COLOR_BTNFACE);
+    fill(hdc, 0, 0, client.right, viewer.m.barHeight - 1, COLOR_BTNFACE);
+    fill(hdc, 0, viewer.m.barHeight - 1, client.right, viewer.m.barHeight, COLOR_BTNSHADOW);
     EndPaint(hwnd, &ps);
 }
 
@@ -255,9 +266,9 @@ void startState(HWND hwnd) {
 }
 
 void create(HWND hwnd, Viewer& viewer) {
-    viewer.textFont = makeFont(13, FW_NORMAL, false);
-    viewer.linkFont = makeFont(13, FW_NORMAL, true);
-    viewer.titleFont = makeFont(17, FW_BOLD, false);
+    viewer.textFont = makeFont(viewer.m.textHeight, FW_NORMAL, false);
+    viewer.linkFont = makeFont(viewer.m.textHeight, FW_NORMAL, true);
+    viewer.titleFont = makeFont(viewer.m.titleHeight, FW_BOLD, false);
     HDC hdc = measuringDc(hwnd, viewer.textFont);
     TEXTMETRICA metrics{};
     if (GetTextMetricsA(hdc, &metrics)) {
@@ -265,20 +276,20 @@ void create(HWND hwnd, Viewer& viewer) {
     }
     ReleaseDC(hwnd, hdc);
 
-    int x = kButtonGap;
-    int y = (kBarHeight - 1 - kButtonHeight) / 2;
+    int x = viewer.m.buttonGap;
+    int y = (viewer.m.barHeight - 1 - viewer.m.buttonHeight) / 2;
     for (auto [id, label] :
          {std::pair{kHelpContentsButtonId, "Contents"}, std::pair{kHelpBackButtonId, "Back"}}) {
         CreateWindowExA(0, "BUTTON", label, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, x, y,
-                        kButtonWidth, kButtonHeight, hwnd,
+                        viewer.m.buttonWidth, viewer.m.buttonHeight, hwnd,
                         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        x += kButtonWidth + kButtonGap;
+        x += viewer.m.buttonWidth + viewer.m.buttonGap;
     }
     EnableWindow(GetDlgItem(hwnd, kHelpBackButtonId), FALSE);
-    HWND title = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                 kMargin, kBarHeight + kGap, 1, viewer.lineHeight, hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kHelpTitleId)),
-                                 nullptr, nullptr);
+    HWND title = CreateWindowExA(
+        0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, viewer.m.margin,
+        viewer.m.barHeight + viewer.m.gap, 1, viewer.lineHeight, hwnd,
+        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kHelpTitleId)), nullptr, nullptr);
     SendMessageA(title, WM_SETFONT, reinterpret_cast<WPARAM>(viewer.titleFont), FALSE);
 }
 
@@ -382,8 +393,9 @@ RECT placement() {
     RECT area = vorn::host::current().desktop().workArea();
     int areaWidth = area.right - area.left;
     int areaHeight = area.bottom - area.top;
-    int width = std::clamp(areaWidth - 48, 200, 560);
-    int height = std::clamp(areaHeight - 48, 200, 620);
+    auto scaled = [](int pixels) { return gdi::scaledForDpi(pixels); };
+    int width = std::clamp(areaWidth - scaled(48), scaled(200), scaled(560));
+    int height = std::clamp(areaHeight - scaled(48), scaled(200), scaled(620));
     int x = area.left + std::max(0, (areaWidth - width) / 2);
     int y = area.top + std::max(0, (areaHeight - height) / 2);
     return RECT{x, y, x + width, y + height};

@@ -5,15 +5,23 @@
 
 #include "../Api/Gdi.h"
 #include "../Gdi/Bevel.h"
+#include "../Gdi/Dpi.h"
 #include "WindowTable.h"
 
 namespace vorn::user {
 
 namespace {
 
-constexpr int kMarkSize = 13;
-constexpr int kMarkGap = 4;      // between the mark and the label
-constexpr int kGroupIndent = 8;  // the group box label's distance from the left edge
+// The check box's mark is the menu check's size; the gaps are made for 96 dpi.
+int markSize() {
+    return GetSystemMetrics(SM_CXMENUCHECK);
+}
+int markGap() {  // between the mark and the label
+    return gdi::scaledForDpi(4);
+}
+int groupIndent() {  // the group box label's distance from the left edge
+    return gdi::scaledForDpi(8);
+}
 
 void drawLabel(HDC hdc, const std::string& label, RECT area, UINT look,
                UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE) {
@@ -71,9 +79,10 @@ void Button_PaintCheck(HWND hwnd, HDC hdc, UINT look, HFONT font, HBRUSH backgro
     GetClientRect(hwnd, &client);
     FillRect(hdc, &client, background);
     bool leftText = (look & kButtonLookLeftText) != 0;
-    LONG markLeft = leftText ? client.right - kMarkSize : client.left;
-    LONG markTop = client.top + (client.bottom - client.top - kMarkSize) / 2;
-    RECT mark{markLeft, markTop, markLeft + kMarkSize, markTop + kMarkSize};
+    LONG size = markSize();
+    LONG markLeft = leftText ? client.right - size : client.left;
+    LONG markTop = client.top + (client.bottom - client.top - size) / 2;
+    RECT mark{markLeft, markTop, markLeft + size, markTop + size};
     UINT state = ((look & kButtonLookRadio) ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) |
                  ((look & kButtonLookPushed) ? DFCS_PUSHED : 0) |
                  ((look & kButtonLookDisabled) ? DFCS_INACTIVE : 0);
@@ -86,8 +95,8 @@ void Button_PaintCheck(HWND hwnd, HDC hdc, UINT look, HFONT font, HBRUSH backgro
 
     LabelContext context(hdc, font);
     const std::string& label = labelOf(hwnd);
-    RECT area = leftText ? RECT{client.left, client.top, mark.left - kMarkGap, client.bottom}
-                         : RECT{mark.right + kMarkGap, client.top, client.right, client.bottom};
+    RECT area = leftText ? RECT{client.left, client.top, mark.left - markGap(), client.bottom}
+                         : RECT{mark.right + markGap(), client.top, client.right, client.bottom};
     UINT format = (leftText ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE;
     drawLabel(hdc, label, area, look, format);
     if ((look & kButtonLookFocused) != 0 && !label.empty()) {
@@ -113,11 +122,12 @@ void Button_PaintGroup(HWND hwnd, HDC hdc, UINT look, HFONT font, HBRUSH backgro
     DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
     if (label.empty()) return;
     // The gap: the label on the background, a pixel of space either side.
-    RECT gap{client.left + kGroupIndent - 2, client.top,
-             std::min(client.right, client.left + kGroupIndent + extent.right + 2),
+    LONG indent = groupIndent();
+    RECT gap{client.left + indent - 2, client.top,
+             std::min(client.right, client.left + indent + extent.right + 2),
              client.top + extent.bottom};
     FillRect(hdc, &gap, background);
-    RECT text{client.left + kGroupIndent, client.top, gap.right, gap.bottom};
+    RECT text{client.left + indent, client.top, gap.right, gap.bottom};
     drawLabel(hdc, label, text, look, DT_LEFT | DT_TOP | DT_SINGLELINE);
 }
 

@@ -1,10 +1,10 @@
 // Dialog boxes from extended templates: the dialog window of class "#32770" measured in
-// dialog units of its font, its controls made from the template's items, and WM_INITDIALOG.
-// A modal dialog runs a nested message loop, with the owner disabled, until EndDialog ends it;
-// a modeless one is handed to the caller, whose loop gives each message to IsDialogMessageA.
-// Both take their keys through the dialog manager's keyboard (DialogKeys.cpp). DefDlgProcA,
-// the dialog class's procedure, calls the program's dialog procedure and does the defaults for
-// what it leaves.
+// dialog units of its font (whose points the system DPI turns into pixels), its controls made from
+// the template's items, and WM_INITDIALOG. A modal dialog runs a nested message loop, with the
+// owner disabled, until EndDialog ends it; a modeless one is handed to the caller, whose loop gives
+// each message to IsDialogMessageA. Both take their keys through the dialog manager's keyboard
+// (DialogKeys.cpp). DefDlgProcA, the dialog class's procedure, calls the program's dialog procedure
+// and does the defaults for what it leaves.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -13,17 +13,22 @@
 
 #include "../Api/Gdi.h"
 #include "../Api/Kernel.h"
+#include "../Gdi/Dpi.h"
 #include "../Host/Host.h"
 #include "DialogKeys.h"
 #include "DialogTemplate.h"
+#include "DialogUnits.h"
 #include "MessageQueue.h"
 #include "SystemClasses.h"
 #include "WindowTable.h"
 
 namespace {
 
+using vorn::user::baseUnits;
 using vorn::user::DialogTemplate;
 using vorn::user::styleOf;
+using vorn::user::toPixelsX;
+using vorn::user::toPixelsY;
 
 // What the layer keeps of a dialog while it lives.
 struct DialogState {
@@ -81,38 +86,6 @@ LRESULT defaultId(HWND dialog, const DialogState& state) {
     return 0;
 }
 
-// The base units of a font as dialogs measure: the average width of the 52 letters, rounded,
-// and the height of its cell.
-SIZE baseUnits(HFONT font) {
-    HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, font);
-    TEXTMETRICA tm{};
-    GetTextMetricsA(hdc, &tm);
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE extent{};
-    LONG width = tm.tmAveCharWidth;
-    if (GetTextExtentPoint32A(hdc, kLetters, 52, &extent) && extent.cx > 0) {
-        width = (extent.cx / 26 + 1) / 2;
-    }
-    SelectObject(hdc, old);
-    ReleaseDC(nullptr, hdc);
-    return SIZE{std::max<LONG>(width, 1), std::max<LONG>(tm.tmHeight, 1)};
-}
-
-int scale(int value, int numerator, int denominator) {
-    long long product = static_cast<long long>(value) * numerator;
-    long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator
-                                         : (product - half) / denominator);
-}
-
-int toPixelsX(int units, const SIZE& base) {
-    return scale(units, base.cx, 4);
-}
-int toPixelsY(int units, const SIZE& base) {
-    return scale(units, base.cy, 8);
-}
-
 const char* controlClass(const vorn::user::NameOrOrdinal& cls, std::string& storage) {
     if (cls.ordinal == 0) return cls.text.c_str();
     WNDCLASSA info{};
@@ -155,8 +128,9 @@ HFONT dialogFont(const DialogTemplate& t, bool& owned) {
     if ((t.style & DS_SETFONT) == 0 || t.face.empty()) {
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     }
-    HFONT font = CreateFontA(-scale(t.points, 96, 72), 0, 0, 0, t.weight, t.italic, 0, 0, 0, 0, 0,
-                             0, 0, t.face.c_str());
+    // The points at the system DPI: the dialog grows with it.
+    HFONT font = CreateFontA(-MulDiv(t.points, vorn::gdi::systemDpi(), 72), 0, 0, 0, t.weight,
+                             t.italic, 0, 0, 0, 0, 0, 0, 0, t.face.c_str());
     if (font == nullptr) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     owned = true;
     return font;
@@ -370,6 +344,18 @@ LRESULT WINAPI DefDlgProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
+}
+
+BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
+    DialogState* state = stateOf(dialog);
+    if (state == nullptr || rect == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    SIZE base = baseUnits(state->font);
+    *rect = RECT{toPixelsX(rect->left, base), toPixelsY(rect->top, base),
+                 toPixelsX(rect->right, base), toPixelsY(rect->bottom, base)};
+    return TRUE;
 }
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "../Api/Gdi.h"
+#include "../Gdi/Dpi.h"
 #include "ChildFrame.h"
 #include "EditState.h"
 #include "WindowTable.h"
@@ -128,7 +129,8 @@ void Edit_Paint(HWND hwnd) {
     if (focused) {
         // FIXME: the caret does not blink.
         int x = std::clamp(layout.xOf(caret), 0, std::max(0, static_cast<int>(client.right) - 1));
-        RECT bar{x, layout.area.top, x + 1, layout.area.top + layout.lineHeight};
+        // One pixel wide at 96 dpi, wider as the DPI grows.
+        RECT bar{x, layout.area.top, x + gdi::scaledForDpi(1), layout.area.top + layout.lineHeight};
         FillRect(hdc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
     }
     SetBkMode(hdc, oldMode);

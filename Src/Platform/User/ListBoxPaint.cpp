@@ -3,25 +3,33 @@
 #include <algorithm>
 
 #include "../Api/Gdi.h"
+#include "../Gdi/Dpi.h"
 
 namespace vorn::user {
 
 namespace {
 
-constexpr int kMinThumb = 8;
-constexpr int kTextIndent = 2;
+// The shortest thumb, half a thumb's breadth; the text's indent made for 96 dpi.
+int minThumb() {
+    return GetSystemMetrics(SM_CYVTHUMB) / 2;
+}
+int textIndent() {
+    return gdi::scaledForDpi(2);
+}
 
 int height(const RECT& r) {
     return r.bottom - r.top;
 }
 
-// A small black triangle pointing up or down, in the middle of box.
+// A small black triangle pointing up or down, in the middle of box: four rows in the button of
+// 96 dpi, a row more for each four pixels the button is wider.
 void drawArrow(HDC hdc, const RECT& box, bool up, bool pressed) {
+    int rows = std::max(1, static_cast<int>(box.right - box.left) / 4);
     int cx = (box.left + box.right) / 2 - 1 + (pressed ? 1 : 0);
-    int cy = (box.top + box.bottom) / 2 - 2 + (pressed ? 1 : 0);
+    int cy = (box.top + box.bottom) / 2 - rows / 2 + (pressed ? 1 : 0);
     HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
-    for (int row = 0; row < 4; ++row) {
-        int half = up ? row : 3 - row;
+    for (int row = 0; row < rows; ++row) {
+        int half = up ? row : rows - 1 - row;
         RECT line{cx - half, cy + row, cx + half + 1, cy + row + 1};
         FillRect(hdc, &line, ink);
     }
@@ -77,7 +85,7 @@ ScrollBarGeometry ListBox_ScrollBar(const RECT& client, const ListBoxItems& item
     g.track = RECT{g.bar.left, g.up.bottom, g.bar.right, g.down.top};
     int track = height(g.track);
     int count = std::max(items.count(), 1);
-    int length = std::max(kMinThumb, track * items.page() / count);
+    int length = std::max(minThumb(), track * items.page() / count);
     if (length >= track) return g;  // no room for a thumb
     int range = items.maxTop();
     int offset = range > 0 ? (track - length) * items.top() / range : 0;
@@ -127,7 +135,7 @@ void ListBox_Paint(HDC hdc, const RECT& client, HBRUSH brush, const ListBoxLook&
         bool selected = i == items.selection();
         if (selected) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(hdc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : itemColor);
-        RECT text{row.left + kTextIndent, row.top, row.right, std::min(row.bottom, area.bottom)};
+        RECT text{row.left + textIndent(), row.top, row.right, std::min(row.bottom, area.bottom)};
         const std::string& label = items.text(i);
         DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &text,
                   DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);

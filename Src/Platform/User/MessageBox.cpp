@@ -9,6 +9,7 @@
 
 #include "../Api/Gdi.h"
 #include "../Api/Kernel.h"
+#include "../Gdi/Dpi.h"
 #include "../Host/Host.h"
 #include "DialogKeys.h"
 #include "ErrorBoxes.h"
@@ -37,12 +38,15 @@ ButtonSet buttonsFor(UINT type) {
     }
 }
 
-constexpr int kMargin = 12;
-constexpr int kIconSize = 32;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
-constexpr int kButtonPadding = 16;
+// The box's measures at the system DPI: made for 96 dpi and scaled, the icon the system's.
+struct Measures {
+    int margin = vorn::gdi::scaledForDpi(12);
+    int icon = GetSystemMetrics(SM_CXICON);
+    int buttonWidth = vorn::gdi::scaledForDpi(75);
+    int buttonHeight = vorn::gdi::scaledForDpi(23);
+    int buttonGap = vorn::gdi::scaledForDpi(6);
+    int buttonPadding = vorn::gdi::scaledForDpi(16);
+};
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 0x0014;
 
@@ -95,19 +99,20 @@ LRESULT CALLBACK MessageBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 HWND createBox(const std::string& title, const std::string& text, UINT type, const ButtonSet& set,
                int defaultId, HWND owner) {
     HICON icon = iconFor(type);
+    const Measures m;
     SIZE screen = vorn::host::current().screenSize();
     UINT textFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS;
     SIZE textExtent = measure(text.c_str(), textFormat, std::max(screen.cx / 2, 200));
-    int buttonWidth = kButtonWidth;
+    int buttonWidth = m.buttonWidth;
     for (const auto& [id, label] : set.buttons) {
-        buttonWidth = std::max(buttonWidth, measure(label, DT_SINGLELINE, 0).cx + kButtonPadding);
+        buttonWidth = std::max(buttonWidth, measure(label, DT_SINGLELINE, 0).cx + m.buttonPadding);
     }
     int buttonsWidth =
-        static_cast<int>(set.buttons.size()) * (buttonWidth + kButtonGap) - kButtonGap;
-    int contentWidth = textExtent.cx + (icon ? kIconSize + kMargin : 0);
-    int width = std::max(contentWidth, buttonsWidth) + 2 * kMargin;
-    int bodyHeight = std::max(static_cast<int>(textExtent.cy), icon ? kIconSize : 0);
-    int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
+        static_cast<int>(set.buttons.size()) * (buttonWidth + m.buttonGap) - m.buttonGap;
+    int contentWidth = textExtent.cx + (icon ? m.icon + m.margin : 0);
+    int width = std::max(contentWidth, buttonsWidth) + 2 * m.margin;
+    int bodyHeight = std::max(static_cast<int>(textExtent.cy), icon ? m.icon : 0);
+    int height = m.margin + bodyHeight + m.margin + m.buttonHeight + m.margin;
     int x = std::max(0, (screen.cx - width) / 2);
     int y = std::max(0, (screen.cy - height) / 2);
     DWORD exStyle = (type & (MB_TOPMOST | MB_SYSTEMMODAL)) != 0 ? WS_EX_TOPMOST : 0;
@@ -122,27 +127,27 @@ HWND createBox(const std::string& title, const std::string& text, UINT type, con
         return nullptr;
     }
     SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MessageBox_Proc));
-    int textLeft = kMargin;
+    int textLeft = m.margin;
     if (icon != nullptr) {
-        HWND iconStatic = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin,
-                                          kMargin, kIconSize, kIconSize, box,
+        HWND iconStatic = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_ICON,
+                                          m.margin, m.margin, m.icon, m.icon, box,
                                           reinterpret_cast<HMENU>(kIconId), nullptr, nullptr);
         SendMessageA(iconStatic, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-        textLeft += kIconSize + kMargin;
+        textLeft += m.icon + m.margin;
     }
     // A line of text beside the icon sits at its middle.
-    int textTop = kMargin + std::max(0, (bodyHeight - static_cast<int>(textExtent.cy)) / 2);
+    int textTop = m.margin + std::max(0, (bodyHeight - static_cast<int>(textExtent.cy)) / 2);
     CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
                     textLeft, textTop, textExtent.cx, textExtent.cy, box,
                     reinterpret_cast<HMENU>(kTextId), nullptr, nullptr);
     int buttonX = (width - buttonsWidth) / 2;
-    int buttonY = height - kMargin - kButtonHeight;
+    int buttonY = height - m.margin - m.buttonHeight;
     for (const auto& [id, label] : set.buttons) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
                       (id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        CreateWindowExA(0, "BUTTON", label, style, buttonX, buttonY, buttonWidth, kButtonHeight,
+        CreateWindowExA(0, "BUTTON", label, style, buttonX, buttonY, buttonWidth, m.buttonHeight,
                         box, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
-        buttonX += buttonWidth + kButtonGap;
+        buttonX += buttonWidth + m.buttonGap;
     }
     return box;
 }

@@ -1,7 +1,10 @@
 #include "NonClient.h"
 
+#include <algorithm>
+
 #include "../Gdi/Bevel.h"
 #include "../Gdi/DeviceContext.h"
+#include "../Gdi/Dpi.h"
 #include "../Gdi/Region.h"
 #include "WindowTable.h"
 
@@ -21,6 +24,20 @@ int frameWidth(DWORD style, DWORD exStyle) {
 int captionHeight(DWORD style, DWORD exStyle) {
     if ((style & WS_CAPTION) != WS_CAPTION) return 0;
     return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
+// A small cross in the middle of the close box, as long and thick as the box is large: seven
+// pixels across and two thick in the box of 96 dpi.
+void drawCross(HDC hdc, const RECT& box) {
+    LONG side = box.right - box.left;
+    LONG reach = std::max<LONG>(1, side / 5), thickness = std::max<LONG>(2, side / 7);
+    LONG cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    for (LONG d = -reach; d <= reach; ++d) {
+        for (LONG t = 0; t < thickness; ++t) {
+            SetPixel(hdc, cx + d + t, cy + d, 0);
+            SetPixel(hdc, cx + d + t, cy - d, 0);
+        }
+    }
 }
 
 }  // namespace
@@ -76,20 +93,13 @@ void paintFrame(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& s
         SetBkMode(hdc, TRANSPARENT);
         HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
         RECT text = bar;
-        text.left += 4;
+        text.left += gdi::scaledForDpi(4);
         DrawTextA(hdc, window.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SelectObject(hdc, old);
         RECT close = closeBox(window);
         if (close.right > close.left) {
             gdi::Bevel_Draw(hdc, close, gdi::kBevelRaised | gdi::kBevelFill);
-            // A small cross in the middle of the box.
-            LONG cx = (close.left + close.right) / 2, cy = (close.top + close.bottom) / 2;
-            for (LONG d = -3; d <= 3; ++d) {
-                SetPixel(hdc, cx + d, cy + d, 0);
-                SetPixel(hdc, cx + d + 1, cy + d, 0);
-                SetPixel(hdc, cx + d, cy - d, 0);
-                SetPixel(hdc, cx + d + 1, cy - d, 0);
-            }
+            drawCross(hdc, close);
         }
     }
     gdi::deleteDc(hdc);

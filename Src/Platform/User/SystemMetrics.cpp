@@ -1,25 +1,57 @@
-// GetSystemMetrics: the classic look's fixed sizes, and the monitors' from the host (the screen
-// is the primary monitor, the virtual screen bounds them all); the work area through
-// SystemParametersInfoA.
+// GetSystemMetrics: the classic look's sizes at the system DPI, and the monitors' from the host
+// (the screen is the primary monitor, the virtual screen bounds them all); the work area through
+// SystemParametersInfoA. GetDpiForSystem and GetDpiForWindow.
 #include <utility>
 
 #include "../Api/Kernel.h"
 #include "../Api/User.h"
+#include "../Gdi/Dpi.h"
 #include "../Host/Host.h"
 
 namespace {
 
-// Sizes of the Windows standard scheme at 96 dots per inch.
-constexpr std::pair<int, int> kFixed[] = {
-    {SM_CXVSCROLL, 16},     {SM_CYHSCROLL, 16},     {SM_CYCAPTION, 19},    {SM_CXBORDER, 1},
-    {SM_CYBORDER, 1},       {SM_CXDLGFRAME, 3},     {SM_CYDLGFRAME, 3},    {SM_CYVTHUMB, 16},
-    {SM_CXHTHUMB, 16},      {SM_CXICON, 32},        {SM_CYICON, 32},       {SM_CXCURSOR, 32},
-    {SM_CYCURSOR, 32},      {SM_CYMENU, 19},        {SM_CYVSCROLL, 16},    {SM_CXHSCROLL, 16},
-    {SM_CXMIN, 112},        {SM_CYMIN, 27},         {SM_CXSIZE, 18},       {SM_CYSIZE, 18},
-    {SM_CXFRAME, 4},        {SM_CYFRAME, 4},        {SM_CXDOUBLECLK, 4},   {SM_CYDOUBLECLK, 4},
-    {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75}, {SM_CMOUSEBUTTONS, 3}, {SM_CXEDGE, 2},
-    {SM_CYEDGE, 2},         {SM_CXSMICON, 16},      {SM_CYSMICON, 16},     {SM_CYSMCAPTION, 15},
+// How a size of the Windows standard scheme follows the system DPI.
+enum class Scaling {
+    Fixed,         // counts, and the one-pixel lines of borders and 3-D edges
+    Scaled,        // grows with the DPI: icons, scroll bars, spacing
+    ScaledPlusOne  // a bar that grows with the DPI and keeps its one-pixel line below
 };
+
+struct Metric {
+    int index;
+    int value;  // at 96 dots per inch
+    Scaling scaling;
+};
+
+constexpr auto F = Scaling::Fixed;
+constexpr auto S = Scaling::Scaled;
+constexpr auto S1 = Scaling::ScaledPlusOne;
+
+// Sizes of the Windows standard scheme at 96 dots per inch. Captions and menus are their bar
+// and a line below it.
+constexpr Metric kScheme[] = {
+    {SM_CXVSCROLL, 16, S},     {SM_CYHSCROLL, 16, S},     {SM_CYCAPTION, 18, S1},
+    {SM_CXBORDER, 1, F},       {SM_CYBORDER, 1, F},       {SM_CXDLGFRAME, 3, F},
+    {SM_CYDLGFRAME, 3, F},     {SM_CYVTHUMB, 16, S},      {SM_CXHTHUMB, 16, S},
+    {SM_CXICON, 32, S},        {SM_CYICON, 32, S},        {SM_CXCURSOR, 32, F},
+    {SM_CYCURSOR, 32, F},      {SM_CYMENU, 18, S1},       {SM_CYVSCROLL, 16, S},
+    {SM_CXHSCROLL, 16, S},     {SM_CXMIN, 112, S},        {SM_CYMIN, 27, S},
+    {SM_CXSIZE, 18, S},        {SM_CYSIZE, 18, S},        {SM_CXFRAME, 4, S},
+    {SM_CYFRAME, 4, S},        {SM_CXDOUBLECLK, 4, F},    {SM_CYDOUBLECLK, 4, F},
+    {SM_CXICONSPACING, 75, S}, {SM_CYICONSPACING, 75, S}, {SM_CMOUSEBUTTONS, 3, F},
+    {SM_CXEDGE, 2, F},         {SM_CYEDGE, 2, F},         {SM_CXSMICON, 16, S},
+    {SM_CYSMICON, 16, S},      {SM_CYSMCAPTION, 14, S1},  {SM_CXMENUCHECK, 13, S},
+    {SM_CYMENUCHECK, 13, S},
+};
+
+int atSystemDpi(const Metric& metric) {
+    switch (metric.scaling) {
+        case Scaling::Fixed: return metric.value;
+        case Scaling::Scaled: return vorn::gdi::scaledForDpi(metric.value);
+        case Scaling::ScaledPlusOne: return vorn::gdi::scaledForDpi(metric.value) + 1;
+    }
+    return metric.value;
+}
 
 LONG workWidth() {
     RECT work = vorn::host::current().desktop().workArea();
@@ -52,8 +84,8 @@ int WINAPI GetSystemMetrics(int index) {
         case SM_CYMAXIMIZED: return workHeight() + 2 * GetSystemMetrics(SM_CYFRAME);
         default: break;
     }
-    for (const auto& [metric, value] : kFixed) {
-        if (metric == index) return value;
+    for (const Metric& metric : kScheme) {
+        if (metric.index == index) return atSystemDpi(metric);
     }
     return 0;  // as Windows answers for an index it does not know
 }
@@ -65,4 +97,16 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT, PVOID param, UINT) {
     }
     *static_cast<RECT*>(param) = vorn::host::current().desktop().workArea();
     return TRUE;
+}
+
+UINT WINAPI GetDpiForSystem() {
+    return static_cast<UINT>(vorn::gdi::systemDpi());
+}
+
+UINT WINAPI GetDpiForWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return GetDpiForSystem();
 }

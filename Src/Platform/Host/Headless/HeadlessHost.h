@@ -35,6 +35,8 @@ public:
     DWORD tickCount() override { return tick_; }
     // One monitor, of the script's size until a display step changes it.
     ScreenMetrics screenMetrics() override;
+    // The script's dpi setting, 96 without one.
+    int dotsPerInch() const override { return script_.dpi; }
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     void frameElapsed() override { tick_ += kFrameMs; }

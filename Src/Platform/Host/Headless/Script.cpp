@@ -218,6 +218,17 @@ SIZE screenSize(const std::vector<std::string>& words, int lineNo) {
     return size;
 }
 
+// The desktop's DPI of a dpi step: from a quarter of the design DPI to five times it, the
+// range Windows' scaling offers and more.
+int dotsPerInch(const std::vector<std::string>& words, int lineNo) {
+    expectWords(words, 2, 2, lineNo);
+    long long dpi = parseNumber(words[1], lineNo);
+    if (dpi < 24 || dpi > 480) {
+        throw ScriptError(lineNo, "dpi must be from 24 to 480");
+    }
+    return static_cast<int>(dpi);
+}
+
 // Steps that change the simulated desktop.
 bool parseDesktopLine(Script& script, const std::vector<std::string>& words, int lineNo) {
     using K = ScriptStep::Kind;
@@ -261,6 +272,11 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
             throw ScriptError(lineNo, "'screen' must come before every other step");
         }
         script.screen = screenSize(words, lineNo);
+    } else if (verb == "dpi") {
+        if (!steps.empty()) {
+            throw ScriptError(lineNo, "'dpi' must come before every other step");
+        }
+        script.dpi = dotsPerInch(words, lineNo);
     } else if (verb == "wait" || verb == "waitpost") {
         expectWords(words, 2, 2, lineNo);
         long long ms = parseNumber(words[1], lineNo);

@@ -62,6 +62,7 @@ struct ScriptStep {
 
 struct Script {
     SIZE screen{1024, 768};
+    int dpi = 96;  // the desktop's dots per inch
     std::vector<ScriptStep> steps;
 };
 

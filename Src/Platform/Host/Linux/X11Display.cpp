@@ -2,6 +2,9 @@
 // and error handlers that keep one lost window or a dead server from ending the process abruptly.
 #include "X11Display.h"
 
+#include "../Host.h"
+#include "DesktopDpi.h"
+
 #include <X11/extensions/XShm.h>
 
 #include <cstdlib>
@@ -135,6 +138,19 @@ bool X11Display::syncFailed() {
     bool failed = g_errors != 0;
     g_errors = 0;
     return failed;
+}
+
+int X11Display::dotsPerInch() const {
+    // Xlib keeps the root window's RESOURCE_MANAGER as it was at the connection.
+    if (const char* resources = XResourceManagerString(display_)) {
+        if (std::optional<int> dpi = xftDpi(resources)) return *dpi;
+    }
+    int screen = DefaultScreen(display_);
+    if (std::optional<int> dpi =
+            physicalDpi(DisplayWidth(display_, screen), DisplayWidthMM(display_, screen))) {
+        return *dpi;
+    }
+    return kDesignDpi;
 }
 
 }  // namespace vorn::host

@@ -53,6 +53,8 @@ public:
     int width() const;
     int height() const;
     const X11Atoms& atoms() const { return atoms_; }
+    // The desktop's dots per inch when the connection was made (DesktopDpi.h).
+    int dotsPerInch() const;
     bool hasShm() const { return shm_; }
 
     // A 32-bit property as Xlib hands it over (one long per item); empty when absent.

@@ -20,14 +20,16 @@ X11Host::X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& opti
       pointer_(*display_, windows_),
       clipboard_(*display_),
       launchShell_(*display_),
-      recordSessionEnd_(options.recordSessionEnd) {
+      recordSessionEnd_(options.recordSessionEnd),
+      dpi_(display_->dotsPerInch()) {
     if (!options.transcriptPath.empty() && !transcript_.open(options.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options.transcriptPath);
     }
     record(Event("start")
                .add("host", "x11")
                .add("width", display_->width())
-               .add("height", display_->height()));
+               .add("height", display_->height())
+               .add("dpi", dpi_));
     desktop_.scan();
 }
 

@@ -26,6 +26,8 @@ public:
     std::string_view name() const override { return "x11"; }
     DWORD tickCount() override;
     ScreenMetrics screenMetrics() override { return screens_.metrics(); }
+    // Read once at the start: a change of Xft.dpi reaches programs started after it.
+    int dotsPerInch() const override { return dpi_; }
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
     // The clock is real: a frame takes its own time.
@@ -71,6 +73,7 @@ private:
     PulseSoundOutput sound_;
     TranscriptFile transcript_;
     bool recordSessionEnd_;
+    int dpi_;
     Window activeWindow_ = None;  // _NET_ACTIVE_WINDOW as last read
 };
 
