@@ -6,9 +6,12 @@
 #include "Commands.h"
 #include "Host/Host.h"
 #include "Install/UserFolder.h"
+#include "Kernel/LocaleCodePage.h"
 #include "Kernel/ProcessExit.h"
 
 int main(int argc, char** argv) {
+    // Its texts are in the code page of the user's locale, as the launcher's are.
+    vorn::kernel::adoptLocaleCodePage();
     // A file size limit then fails the write, which is reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -49,6 +49,7 @@
 #define ERROR_MR_MID_NOT_FOUND 317L
 #define ERROR_INVALID_FLAGS 1004L
 #define ERROR_SERVICE_NOT_ACTIVE 1062L
+#define ERROR_NO_UNICODE_TRANSLATION 1113L
 #define ERROR_NO_ASSOCIATION 1155L
 #define ERROR_NOT_FOUND 1168L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
@@ -240,10 +241,17 @@ void WINAPI Sleep(DWORD dwMilliseconds);
 
 [[noreturn]] void WINAPI ExitProcess(UINT uExitCode);
 
-// Code pages and conversions between the ANSI code page (Windows-1252) and UTF-16.
+// Code pages and conversions between the ANSI code page and UTF-16. The ANSI code page follows
+// the user's locale: 65001 (UTF-8) on a UTF-8 desktop, else 1252. Neither has DBCS lead bytes:
+// text is walked with CharNextA and CharPrevA.
 #define CP_ACP 0
 #define CP_OEMCP 1
 #define CP_UTF8 65001
+#define MB_PRECOMPOSED 0x00000001
+#define MB_ERR_INVALID_CHARS 0x00000008
+#define WC_ERR_INVALID_CHARS 0x00000080
+UINT WINAPI GetACP();
+BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteCount,
                                LPWSTR wide, int wideCount);
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount,

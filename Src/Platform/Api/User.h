@@ -614,6 +614,11 @@ UINT WINAPI GetDpiForWindow(HWND hwnd);
 #define DI_COMPAT 0x0004
 #define DI_DEFAULTSIZE 0x0008
 
+// Walking ANSI text a character at a time: a character of the UTF-8 code page takes up to four
+// bytes. CharNextA stays at the terminating zero; CharPrevA stays at the start.
+LPSTR WINAPI CharNextA(LPCSTR lpsz);
+LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent);
+
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass);
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass);
 BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance);

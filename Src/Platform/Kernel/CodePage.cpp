@@ -149,14 +149,18 @@ void setActiveCodePage(UINT codePage) {
     codePageSetting() = codePage == kCodePageUtf8 ? kCodePageUtf8 : kWindows1252;
 }
 
+bool ansiIsUtf8() {
+    return activeCodePage() == kCodePageUtf8;
+}
+
 std::vector<AnsiChar> decodeAnsi(std::string_view text) {
     std::vector<AnsiChar> chars;
     chars.reserve(text.size());
+    bool utf8 = ansiIsUtf8();
     for (std::size_t i = 0; i < text.size();) {
         std::size_t length = ansiCharLength(text, i);
-        char32_t code = activeCodePage() == kCodePageUtf8
-                            ? utf8CharAt(text, i).code
-                            : ansiCharacter(static_cast<unsigned char>(text[i]));
+        char32_t code =
+            utf8 ? utf8CharAt(text, i).code : ansiCharacter(static_cast<unsigned char>(text[i]));
         chars.push_back({code, i, length});
         i += length;
     }
@@ -167,12 +171,12 @@ std::size_t ansiCharLength(std::string_view text, std::size_t at) {
     if (at >= text.size()) {
         return 0;
     }
-    return activeCodePage() == kCodePageUtf8 ? utf8CharAt(text, at).length : 1;
+    return ansiIsUtf8() ? utf8CharAt(text, at).length : 1;
 }
 
 std::size_t ansiCharStart(std::string_view text, std::size_t at) {
     at = std::min(at, text.size());
-    if (activeCodePage() != kCodePageUtf8 || at == text.size()) {
+    if (!ansiIsUtf8() || at == text.size()) {
         return at;
     }
     // A character is at most four bytes: step back over continuation bytes and keep the start
@@ -184,9 +188,24 @@ std::size_t ansiCharStart(std::string_view text, std::size_t at) {
     return from + utf8CharAt(text, from).length > at ? from : at;
 }
 
+std::size_t ansiPrefixLength(std::string_view text, std::size_t room) {
+    if (room >= text.size()) {
+        return text.size();
+    }
+    return ansiCharStart(text, room);
+}
+
+std::size_t ansiSequenceLength(unsigned char lead) {
+    if (!ansiIsUtf8()) {
+        return 1;
+    }
+    std::optional<Utf8Lead> form = utf8Lead(lead);
+    return form ? form->length : 1;
+}
+
 std::string ansiFromCharacter(char32_t c) {
     std::string bytes;
-    if (activeCodePage() == kCodePageUtf8) {
+    if (ansiIsUtf8()) {
         if (c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF)) appendUtf8(bytes, c);
     } else if (std::optional<char> byte = ansiByte(c)) {
         bytes += *byte;
@@ -194,25 +213,68 @@ std::string ansiFromCharacter(char32_t c) {
     return bytes;
 }
 
-std::string ansiToUtf8(std::string_view ansi) {
+std::string windows1252ToUtf8(std::string_view text) {
     std::string utf8;
-    for (char c : ansi) {
+    utf8.reserve(text.size());
+    for (char c : text) {
         appendUtf8(utf8, ansiCharacter(static_cast<unsigned char>(c)));
     }
     return utf8;
 }
 
-std::u16string ansiToWide(std::string_view ansi) {
+std::string ansiToUtf8(std::string_view ansi) {
+    return ansiIsUtf8() ? std::string(ansi) : windows1252ToUtf8(ansi);
+}
+
+std::string utf8ToAnsi(std::string_view utf8) {
+    if (ansiIsUtf8()) {
+        return std::string(utf8);
+    }
+    bool usedDefault = false;
+    return wideToWindows1252(utf8ToWide(utf8, false).value_or(u""), '?', usedDefault);
+}
+
+bool utf8FitsAnsi(std::string_view utf8) {
+    if (ansiIsUtf8()) {
+        return true;
+    }
+    std::optional<std::u16string> wide = utf8ToWide(utf8, true);
+    if (!wide) {
+        return false;
+    }
+    bool usedDefault = false;
+    wideToWindows1252(*wide, '?', usedDefault);
+    return !usedDefault;
+}
+
+bool isWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        Utf8Char c = utf8CharAt(text, i);
+        if (!c.wellFormed) {
+            return false;
+        }
+        i += c.length;
+    }
+    return true;
+}
+
+std::string ansiFromStoredText(std::string_view stored) {
+    if (ansiIsUtf8() && !isWellFormedUtf8(stored)) {
+        return windows1252ToUtf8(stored);
+    }
+    return std::string(stored);
+}
+
+std::u16string windows1252ToWide(std::string_view text) {
     std::u16string wide;
-    wide.reserve(ansi.size());
-    for (char c : ansi) {
-        auto byte = static_cast<unsigned char>(c);
-        wide += ansiCharacter(byte);
+    wide.reserve(text.size());
+    for (char c : text) {
+        wide += ansiCharacter(static_cast<unsigned char>(c));
     }
     return wide;
 }
 
-std::string wideToAnsi(std::u16string_view wide, char defaultChar, bool& usedDefault) {
+std::string wideToWindows1252(std::u16string_view wide, char defaultChar, bool& usedDefault) {
     usedDefault = false;
     std::string ansi;
     ansi.reserve(wide.size());
@@ -229,6 +291,21 @@ std::string wideToAnsi(std::u16string_view wide, char defaultChar, bool& usedDef
         usedDefault = true;
     }
     return ansi;
+}
+
+std::u16string ansiToWide(std::string_view ansi) {
+    if (ansiIsUtf8()) {
+        return utf8ToWide(ansi, false).value_or(u"");
+    }
+    return windows1252ToWide(ansi);
+}
+
+std::string wideToAnsi(std::u16string_view wide, char defaultChar, bool& usedDefault) {
+    if (ansiIsUtf8()) {
+        usedDefault = false;
+        return wideToUtf8(wide, false).value_or("");
+    }
+    return wideToWindows1252(wide, defaultChar, usedDefault);
 }
 
 std::string wideToAnsi(std::u16string_view wide) {
@@ -282,8 +359,14 @@ namespace {
 
 using namespace vorn::kernel;
 
-bool isAnsiCodePage(UINT codePage) {
+// CP_ACP is the active code page; under UTF-8 it takes the ANSI flags all the same, so that a
+// program written for a one-byte code page keeps working.
+bool takesAnsiFlags(UINT codePage) {
     return codePage == CP_ACP || codePage == kWindows1252;
+}
+
+bool convertsAsUtf8(UINT codePage) {
+    return codePage == CP_UTF8 || (codePage == CP_ACP && ansiIsUtf8());
 }
 
 int fail(DWORD error) {
@@ -324,22 +407,23 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int
     std::string_view input(multiByte, length);
 
     std::u16string result;
-    if (isAnsiCodePage(codePage)) {
-        // Composition is not done here; every byte of 1252 is valid, so the rest change nothing.
-        if ((flags & ~(kMbPrecomposed | kMbUseGlyphChars | kMbErrInvalidChars)) != 0) {
-            return fail(ERROR_INVALID_FLAGS);
-        }
-        result = ansiToWide(input);
-    } else if (codePage == CP_UTF8) {
-        if ((flags & ~kMbErrInvalidChars) != 0) {
-            return fail(ERROR_INVALID_FLAGS);
-        }
+    if (takesAnsiFlags(codePage) &&
+        (flags & ~(kMbPrecomposed | kMbUseGlyphChars | kMbErrInvalidChars)) != 0) {
+        return fail(ERROR_INVALID_FLAGS);
+    }
+    if (codePage == CP_UTF8 && (flags & ~kMbErrInvalidChars) != 0) {
+        return fail(ERROR_INVALID_FLAGS);
+    }
+    if (convertsAsUtf8(codePage)) {
         std::optional<std::u16string> decoded =
             utf8ToWide(input, (flags & kMbErrInvalidChars) != 0);
         if (!decoded) {
             return fail(kErrorNoUnicodeTranslation);
         }
         result = std::move(*decoded);
+    } else if (takesAnsiFlags(codePage)) {
+        // Composition is not done here; every byte of 1252 is valid, so the rest change nothing.
+        result = windows1252ToWide(input);
     } else {
         return fail(ERROR_INVALID_PARAMETER);
     }
@@ -359,13 +443,15 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wid
     std::u16string_view input(wide, length);
 
     std::string result;
-    if (isAnsiCodePage(codePage)) {
+    if (takesAnsiFlags(codePage)) {
         // No best-fit table: a character without its own byte always takes the default.
         if ((flags & ~kWcNoBestFitChars) != 0) {
             return fail(ERROR_INVALID_FLAGS);
         }
         bool used = false;
-        result = wideToAnsi(input, defaultChar != nullptr ? *defaultChar : '?', used);
+        result = codePage == CP_ACP
+                     ? wideToAnsi(input, defaultChar != nullptr ? *defaultChar : '?', used)
+                     : wideToWindows1252(input, defaultChar != nullptr ? *defaultChar : '?', used);
         if (usedDefaultChar != nullptr) {
             *usedDefaultChar = used ? TRUE : FALSE;
         }
@@ -385,4 +471,12 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wid
         return fail(ERROR_INVALID_PARAMETER);
     }
     return deliver(result, multiByte, multiByteCount);
+}
+
+UINT WINAPI GetACP() {
+    return activeCodePage();
+}
+
+BOOL WINAPI IsDBCSLeadByte(BYTE) {
+    return FALSE;
 }

@@ -1,7 +1,7 @@
-// The process entry: answers --help and --version, chooses the host from the platform settings
-// and the working folder (an installed program works in the user's own folder) and calls the
-// program's WinMain with its instance handle; a start that stopped on an error ends with exit
-// code 1.
+// The process entry: takes the code page from the user's locale, answers --help and --version,
+// chooses the host from the platform settings and the working folder (an installed program works
+// in the user's own folder) and calls the program's WinMain with its instance handle; a start
+// that stopped on an error ends with exit code 1.
 #include <cstdint>
 #include <optional>
 
@@ -11,6 +11,7 @@
 #include "../Install/UserFolder.h"
 #include "../User/ErrorBoxes.h"
 #include "LauncherOptions.h"
+#include "LocaleCodePage.h"
 #include "ProcessExit.h"
 
 namespace {
@@ -22,6 +23,7 @@ HINSTANCE const kImageInstance =
 }  // namespace
 
 int main(int argc, char** argv) {
+    vorn::kernel::adoptLocaleCodePage();
     if (std::optional<int> answered = vorn::kernel::answerLauncherOptions(argc, argv)) {
         return *answered;
     }

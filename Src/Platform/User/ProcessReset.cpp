@@ -2,6 +2,7 @@
 
 #include "../Controls/ImageList.h"
 #include "../Gdi/GdiReset.h"
+#include "../Kernel/CodePage.h"
 #include "../Kernel/KernelHandles.h"
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
@@ -30,6 +31,7 @@ void resetProcessForTests() {
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
     vorn::shell::resetAppBarsForTests();
+    vorn::kernel::setActiveCodePage(vorn::kernel::kCodePageWindows1252);
 }
 
 }  // namespace vorn::user
