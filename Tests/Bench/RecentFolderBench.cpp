@@ -9,6 +9,7 @@
 
 #include "Bookmarks.h"
 #include "Harness.h"
+#include "Platform/Kernel/DosPath.h"
 #include "Platform/Kernel/WindowsDirectory.h"
 #include "Platform/Shell/RecentFolder.h"
 #include "Platform/Win32.h"

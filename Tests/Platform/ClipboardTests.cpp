@@ -374,7 +374,7 @@ struct TextCase {
     std::string ansi;      // given as CF_TEXT, or expected of it
     std::u16string wide;   // given as CF_UNICODETEXT, or expected of it
     std::string desktop;   // the host's, UTF-8
-    std::string recorded;  // in the transcript, ANSI
+    std::string recorded;  // in the transcript, UTF-8
 };
 
 class ClipboardTextTest : public ::testing::TestWithParam<TextCase> {};
@@ -402,9 +402,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClipboardTextTest,
     ::testing::Values(
         TextCase{"AccentsAndTheEuroOfTheCodePage", CF_TEXT, "caf\xe9 \x80 5", u"caf\u00e9 \u20ac 5",
-                 "caf\xc3\xa9 \xe2\x82\xac 5", "caf\xe9 \x80 5"},
+                 "caf\xc3\xa9 \xe2\x82\xac 5", "caf\xc3\xa9 \xe2\x82\xac 5"},
         TextCase{"UnicodeBeyondTheCodePage", CF_UNICODETEXT, "\xe9\x80?", u"\u00e9\u20ac\u2603",
-                 "\xc3\xa9\xe2\x82\xac\xe2\x98\x83", "\xe9\x80?"},
+                 "\xc3\xa9\xe2\x82\xac\xe2\x98\x83", "\xc3\xa9\xe2\x82\xac\xe2\x98\x83"},
         TextCase{"LinesEndInLfOnTheDesktop", CF_TEXT, "a\r\nb", u"a\r\nb", "a\nb", "a\nb"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "../Kernel/CodePage.h"
+
 namespace vorn::gdi {
 
 namespace {
@@ -77,7 +79,8 @@ std::vector<std::string> familiesFor(const LOGFONTA& lf) {
         }
     }
     std::vector<std::string> families;
-    if (!face.empty()) families.push_back(face);
+    // fontconfig names its families in UTF-8.
+    if (!face.empty()) families.push_back(vorn::kernel::ansiToUtf8(face));
     families.push_back(genericFamily(lf.lfPitchAndFamily));
     return families;
 }

@@ -45,9 +45,11 @@ void appendValue(std::string& out, const Event::Value& value) {
 
 }  // namespace
 
-std::string jsonQuote(std::string_view ansi) {
+std::string jsonQuote(std::string_view utf8) {
     std::string out = "\"";
-    for (unsigned char c : ansi) {
+    // Ill-formed UTF-8 shows as U+FFFD; everything beyond ASCII as escapes, a character beyond
+    // U+FFFF as its surrogate pair.
+    for (char16_t c : vorn::kernel::utf8ToWide(utf8, false).value_or(u"")) {
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -55,10 +57,8 @@ std::string jsonQuote(std::string_view ansi) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (c < 0x20 || c == 0x7F) {
+                if (c < 0x20 || c >= 0x7F) {
                     appendEscape(out, c);
-                } else if (c >= 0x80) {
-                    appendEscape(out, vorn::kernel::ansiCharacter(c));
                 } else {
                     out += static_cast<char>(c);
                 }
@@ -76,6 +76,10 @@ Event& Event::add(std::string_view key, std::int64_t value) {
 Event& Event::add(std::string_view key, std::string_view value) {
     fields_.push_back({std::string(key), std::string(value)});
     return *this;
+}
+
+Event& Event::addAnsi(std::string_view key, std::string_view ansi) {
+    return add(key, vorn::kernel::ansiToUtf8(ansi));
 }
 
 Event& Event::add(std::string_view key, const RECT& rect) {

@@ -27,6 +27,8 @@ public:
     Event& add(std::string_view key, const char* value) {
         return add(key, std::string_view(value));
     }
+    // A text in the program's ANSI code page, recorded in UTF-8.
+    Event& addAnsi(std::string_view key, std::string_view ansi);
     Event& add(std::string_view key, const RECT& rect);
     Event& add(std::string_view key, std::vector<std::string> texts);  // a JSON array
 
@@ -44,7 +46,9 @@ private:
     std::vector<Field> fields_;
 };
 
-// JSON string literal of an ANSI (Windows-1252) byte string.
-std::string jsonQuote(std::string_view ansi);
+// JSON string literal of a UTF-8 text: the events' texts are UTF-8, so that a name from the
+// desktop is recorded whole whatever the code page; the program's own ANSI texts are turned into
+// UTF-8 where they are recorded (kernel::ansiToUtf8).
+std::string jsonQuote(std::string_view utf8);
 
 }  // namespace vorn::host

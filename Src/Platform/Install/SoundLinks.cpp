@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "../Kernel/CodePage.h"
+#include "../Kernel/DosPath.h"
 #include "../Shell/ShellLinkFile.h"
 
 namespace vorn::install {
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 void writeLink(const fs::path& link, const std::string& target) {
     vorn::shell::ShellLinkRecipe recipe;
     recipe.target = target;
+    // The path in UTF-16 too, so that the link reads the same under either code page.
+    recipe.unicodeLinkInfo = true;
     std::vector<std::uint8_t> bytes = vorn::shell::writeShellLink(recipe);
     fs::path partial = link;
     partial += ".new";
@@ -32,12 +36,11 @@ void writeLink(const fs::path& link, const std::string& target) {
 }  // namespace
 
 std::string dosPathOf(const std::string& linuxPath) {
-    if (linuxPath.empty() || linuxPath[0] != '/' || linuxPath.find('\\') != std::string::npos) {
+    if (linuxPath.empty() || linuxPath[0] != '/' || linuxPath.find('\\') != std::string::npos ||
+        !vorn::kernel::utf8FitsAnsi(linuxPath)) {
         return {};
     }
-    std::string dos = "C:" + linuxPath;
-    std::replace(dos.begin(), dos.end(), '/', '\\');
-    return dos;
+    return vorn::kernel::dosPathOf(linuxPath);
 }
 
 void makeSoundLinks(const std::string& sounds, const std::string& media) {

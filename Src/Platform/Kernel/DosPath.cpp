@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CodePage.h"
+
 namespace vorn::kernel {
 
 namespace {
@@ -35,8 +37,9 @@ std::optional<std::string> toLinuxPath(std::string_view dosPath) {
     if (dosPath.starts_with("\\\\")) {
         return std::nullopt;
     }
+    std::string name = ansiToUtf8(dosPath);
     std::string path;
-    std::string_view rest = dosPath;
+    std::string_view rest = name;
     if (rest.size() >= 2 && isDriveLetter(rest[0]) && rest[1] == ':') {
         std::optional<std::string_view> root = driveRoot(rest[0]);
         if (!root) {
@@ -56,6 +59,12 @@ std::optional<std::string> toLinuxPath(std::string_view dosPath) {
     path += rest;
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+std::string dosPathOf(const std::string& linuxPath) {
+    std::string dos = "C:" + utf8ToAnsi(linuxPath);
+    std::replace(dos.begin(), dos.end(), '/', '\\');
+    return dos;
 }
 
 std::string parentFolder(const std::string& linuxPath) {

@@ -1,7 +1,8 @@
 // FindFirstFileA, FindNextFileA and FindClose: the names of a folder that match a pattern, with
 // their attributes, times and sizes. The pattern matches as Windows matches long names: * any
 // run of characters, ? any one, letters without regard to case, "*.*" everything and a final
-// "." a name without an extension. The search reads the folder once, at its first call, and
+// "." a name without an extension. Names are matched and given in the ANSI code page, ? taking
+// one character whatever its bytes. The search reads the folder once, at its first call, and
 // gives the names in the order of their upper-case bytes, as an NTFS folder keeps them. A search
 // of the Windows directory's Recent folder first has the shell bring it up to date with the
 // desktop's recent files. CompareFileTime lives here too.
@@ -20,6 +21,7 @@
 
 #include "../Api/Kernel.h"
 #include "../Shell/RecentFolder.h"
+#include "CodePage.h"
 #include "DosPath.h"
 #include "ErrnoMap.h"
 #include "FileStatus.h"
@@ -39,21 +41,32 @@ char upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// Whether the pattern's character at p stands for the name's character at n, which takes
+// `length` bytes.
+bool sameCharacter(std::string_view pattern, size_t p, std::string_view name, size_t n,
+                   size_t length) {
+    if (pattern[p] == '?') return true;
+    if (ansiCharLength(pattern, p) != length) return false;
+    if (length == 1) return upper(pattern[p]) == upper(name[n]);
+    return pattern.substr(p, length) == name.substr(n, length);
+}
+
 // The greedy match with one point to come back to: linear in practice, never exponential.
 bool matches(std::string_view pattern, std::string_view name) {
     size_t p = 0, n = 0;
     size_t star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
+        size_t length = ansiCharLength(name, n);
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
-            ++p;
-            ++n;
+        } else if (p < pattern.size() && sameCharacter(pattern, p, name, n, length)) {
+            p += pattern[p] == '?' ? 1 : length;
+            n += length;
         } else if (star != std::string_view::npos) {
             p = star + 1;
-            n = ++resume;
+            resume += ansiCharLength(name, resume);
+            n = resume;
         } else {
             return false;
         }
@@ -78,19 +91,21 @@ bool byUpperName(const WIN32_FIND_DATAA& a, const WIN32_FIND_DATAA& b) {
         });
 }
 
-// One folder entry; nothing for one that went away or whose name does not fit.
-std::optional<WIN32_FIND_DATAA> describeEntry(const std::string& folder, const char* name) {
+// One folder entry under its ANSI name; nothing for one that went away or whose name does not
+// fit.
+std::optional<WIN32_FIND_DATAA> describeEntry(const std::string& folder, const char* linuxName,
+                                              const std::string& name) {
     WIN32_FIND_DATAA entry{};
-    if (std::strlen(name) >= MAX_PATH) return std::nullopt;
+    if (name.size() >= MAX_PATH) return std::nullopt;
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!describeFile(folder + "/" + name, &data)) return std::nullopt;
+    if (!describeFile(folder + "/" + linuxName, &data)) return std::nullopt;
     entry.dwFileAttributes = data.dwFileAttributes;
     entry.ftCreationTime = data.ftCreationTime;
     entry.ftLastAccessTime = data.ftLastAccessTime;
     entry.ftLastWriteTime = data.ftLastWriteTime;
     entry.nFileSizeHigh = data.nFileSizeHigh;
     entry.nFileSizeLow = data.nFileSizeLow;
-    std::strcpy(entry.cFileName, name);
+    std::memcpy(entry.cFileName, name.c_str(), name.size() + 1);
     return entry;
 }
 
@@ -105,9 +120,9 @@ DWORD readFolder(const std::string& folder, std::string_view pattern,
     // The root has no "." or "..", as a drive's root on Windows.
     bool root = folder == "/";
     while (const dirent* item = readdir(dir)) {
-        std::string_view name = item->d_name;
+        std::string name = utf8ToAnsi(item->d_name);
         if ((root && (name == "." || name == "..")) || !matchesLongName(pattern, name)) continue;
-        if (auto entry = describeEntry(folder, item->d_name)) found.push_back(*entry);
+        if (auto entry = describeEntry(folder, item->d_name, name)) found.push_back(*entry);
     }
     closedir(dir);
     std::stable_sort(found.begin(), found.end(), byUpperName);
@@ -131,7 +146,8 @@ HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileDat
     size_t slash = path->find_last_of('/');
     // The folder keeps its slash when it is the root.
     std::string folder = slash == std::string::npos ? "." : path->substr(0, slash == 0 ? 1 : slash);
-    std::string pattern = slash == std::string::npos ? *path : path->substr(slash + 1);
+    // The pattern as the caller wrote it: names are matched in the code page.
+    std::string pattern = utf8ToAnsi(slash == std::string::npos ? *path : path->substr(slash + 1));
     if (pattern.empty()) return fail(ERROR_FILE_NOT_FOUND);
     vorn::shell::refreshIfRecentFolder(folder);
     auto search = std::make_shared<FolderSearch>();

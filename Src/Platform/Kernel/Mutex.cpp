@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "../Api/Kernel.h"
+#include "CodePage.h"
 #include "ErrnoMap.h"
 #include "KernelHandles.h"
 #include "SessionDir.h"
@@ -226,7 +227,8 @@ HANDLE createNamed(BOOL initialOwner, std::string_view name) {
         return failMutex(ERROR_ACCESS_DENIED);
     }
     DWORD error = ERROR_GEN_FAILURE;
-    std::optional<LockPaths> paths = lockPathsFor(sessionDir, name, error);
+    // Named in UTF-8, so that programs in either code page share a name.
+    std::optional<LockPaths> paths = lockPathsFor(sessionDir, ansiToUtf8(name), error);
     std::optional<SessionLock> held = paths ? lockSessionName(*paths, error) : std::nullopt;
     if (!held) {
         return failMutex(error);

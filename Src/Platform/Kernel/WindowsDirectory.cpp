@@ -7,6 +7,7 @@
 
 #include "../Api/Kernel.h"
 #include "../Shell/XdgDirs.h"
+#include "DosPath.h"
 
 namespace vorn::kernel {
 
@@ -25,14 +26,6 @@ std::optional<std::string> recentFolder() {
     std::optional<std::string> windows = windowsDirectory();
     if (!windows) return std::nullopt;
     return *windows + "/Recent";
-}
-
-std::string dosPathOf(const std::string& linuxPath) {
-    std::string dos = "C:" + linuxPath;
-    for (char& c : dos) {
-        if (c == '/') c = '\\';
-    }
-    return dos;
 }
 
 }  // namespace vorn::kernel

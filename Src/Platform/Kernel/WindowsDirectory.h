@@ -14,7 +14,4 @@ std::optional<std::string> windowsDirectory();
 // The Linux path of its Recent folder.
 std::optional<std::string> recentFolder();
 
-// A Linux path as a module sees it: "C:" and the path with backslashes.
-std::string dosPathOf(const std::string& linuxPath);
-
 }  // namespace vorn::kernel

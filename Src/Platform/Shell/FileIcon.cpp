@@ -16,6 +16,7 @@
 #include "../Api/Shell.h"
 #include "../Api/User.h"
 #include "../Host/Host.h"
+#include "../Kernel/CodePage.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
 #include "DesktopEntry.h"
@@ -122,9 +123,12 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
     }
     if (uFlags & SHGFI_DISPLAYNAME) {
         size_t slash = path.find_last_of('/');
-        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        std::strncpy(psfi->szDisplayName, name.c_str(), MAX_PATH - 1);
-        psfi->szDisplayName[MAX_PATH - 1] = '\0';
+        std::string name =
+            vorn::kernel::utf8ToAnsi(slash == std::string::npos ? path : path.substr(slash + 1));
+        // Cut, when it must be, between two characters.
+        std::size_t kept = vorn::kernel::ansiPrefixLength(name, MAX_PATH - 1);
+        std::memcpy(psfi->szDisplayName, name.data(), kept);
+        psfi->szDisplayName[kept] = '\0';
     }
     if (uFlags & SHGFI_ICON) {
         vorn::host::DesktopShell& shell = vorn::host::current().shell();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "../Api/Kernel.h"
+#include "../Kernel/CodePage.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
 #include "MimeDatabase.h"
@@ -183,7 +184,7 @@ std::vector<std::string> entryArgv(const DesktopEntry& entry, const std::string&
 
 LaunchPlan planLaunch(const std::string& file, const std::string& params,
                       const std::string& folder) {
-    LaunchPlan plan{.subject = file};
+    LaunchPlan plan{.subject = kernel::ansiToUtf8(file)};
     if (!folder.empty()) {
         std::optional<std::string> linuxFolder = kernel::toLinuxPath(folder);
         if (!linuxFolder) {
@@ -194,7 +195,7 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params,
     }
     std::vector<std::string> extra;
     if (!params.empty()) {
-        std::optional<std::vector<std::string>> split = splitExec(params);
+        std::optional<std::vector<std::string>> split = splitExec(kernel::ansiToUtf8(params));
         if (!split) {
             plan.error = ERROR_INVALID_PARAMETER;
             return plan;
@@ -202,7 +203,7 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params,
         extra = std::move(*split);
     }
     if (std::string scheme = uriScheme(file); !scheme.empty()) {
-        planOpen(plan, file, "x-scheme-handler/" + scheme);
+        planOpen(plan, kernel::ansiToUtf8(file), "x-scheme-handler/" + scheme);
         if (plan.error == ERROR_SUCCESS) checkStart(plan);
         return plan;
     }

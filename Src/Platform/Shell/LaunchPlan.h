@@ -15,8 +15,10 @@
 namespace vorn::shell {
 
 struct LaunchPlan {
-    DWORD error = 0;                // ERROR_SUCCESS, or why it cannot start
-    std::string subject;            // what a failure names: the file, or the program it needs
+    DWORD error = 0;  // ERROR_SUCCESS, or why it cannot start
+    // What a failure names: the file, or the program it needs. Like everything below, in UTF-8,
+    // the Linux world's encoding.
+    std::string subject;
     std::vector<std::string> argv;  // to start: the program, an absolute path, and its arguments
     // To start in: the caller's folder, else the entry's Path=, else the user's home folder
     // (the root folder when there is none); always absolute.
@@ -35,7 +37,8 @@ struct LaunchPlan {
     host::LaunchRequest request() const { return {argv, folder, environment, startup}; }
 };
 
-// file and folder are DOS-style as the caller gave them; params are split as an Exec line is.
+// file and folder are DOS-style as the caller gave them, params are split as an Exec line is;
+// all three in the ANSI code page.
 // Every reason a start could fail is found here, so that a host only starts argv (or, headless,
 // only says it would).
 LaunchPlan planLaunch(const std::string& file, const std::string& params,

@@ -14,6 +14,8 @@
 #include <map>
 #include <optional>
 
+#include "../Kernel/CodePage.h"
+#include "../Kernel/DosPath.h"
 #include "../Kernel/WindowsDirectory.h"
 #include "LinkTarget.h"
 #include "ShellLinkFile.h"
@@ -35,12 +37,16 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // The links the record asks for, by file name. A name the modules could not give back (with a
-// backslash, which the layer reads as a folder) or one too long for the folder is left out.
+// backslash, which the layer reads as a folder, or a character the ANSI code page lacks) or one
+// too long for the folder is left out.
 std::map<std::string, WantedLink> wantedLinks(const std::vector<host::RecentDocument>& documents) {
     std::map<std::string, WantedLink> wanted;
     for (const host::RecentDocument& document : documents) {
         std::string name = fileNameOf(document.path) + ".lnk";
-        if (name.find('\\') != std::string::npos || name.size() > kLongestName) continue;
+        if (name.find('\\') != std::string::npos || name.size() > kLongestName ||
+            !kernel::utf8FitsAnsi(document.path)) {
+            continue;
+        }
         WantedLink link{kernel::dosPathOf(document.path), document.usedMicroseconds};
         auto [at, added] = wanted.emplace(name, link);
         if (!added && at->second.usedMicroseconds < link.usedMicroseconds) at->second = link;
@@ -61,6 +67,8 @@ timespec timespecOf(std::int64_t microseconds) {
 std::vector<std::uint8_t> linkBytes(const WantedLink& link) {
     ShellLinkRecipe recipe;
     recipe.target = link.target;
+    // The path in UTF-16 too, so that the link reads the same under either code page.
+    recipe.unicodeLinkInfo = true;
     return writeShellLink(recipe);
 }
 

@@ -14,6 +14,7 @@
 #include "../Api/User.h"
 #include "../Host/Host.h"
 #include "../Host/RecentDocuments.h"
+#include "../Kernel/CodePage.h"
 #include "../Kernel/KernelHandles.h"
 #include "LaunchPlan.h"
 #include "LinkTarget.h"
@@ -79,11 +80,12 @@ void showErrorBox(HWND owner, const std::string& file, const std::string& subjec
     MessageBoxA(owner, text.c_str(), finalName(file).c_str(), MB_OK | MB_ICONERROR);
 }
 
+// subject is in the ANSI code page, as the box shows it.
 BOOL fail(SHELLEXECUTEINFOA& info, const std::string& file, const std::string& params,
           const std::string& subject, DWORD error) {
     vorn::host::current().record(vorn::host::Event("shellexecute")
-                                     .add("file", file)
-                                     .add("params", params)
+                                     .addAnsi("file", file)
+                                     .addAnsi("params", params)
                                      .add("result", static_cast<std::int64_t>(error)));
     info.hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(errorText(error).seError));
     if ((info.fMask & SEE_MASK_FLAG_NO_UI) == 0) showErrorBox(info.hwnd, file, subject, error);
@@ -134,7 +136,9 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
     std::string folder = info->lpDirectory ? info->lpDirectory : "";
     followShortcut(launchFile, launchParams, folder);
     vorn::shell::LaunchPlan plan = vorn::shell::planLaunch(launchFile, launchParams, folder);
-    if (plan.error != ERROR_SUCCESS) return fail(*info, file, params, plan.subject, plan.error);
+    if (plan.error != ERROR_SUCCESS) {
+        return fail(*info, file, params, vorn::kernel::utf8ToAnsi(plan.subject), plan.error);
+    }
     vorn::host::LaunchOutcome outcome = shell.start(plan.request());
     if (outcome.error != ERROR_SUCCESS) return fail(*info, file, params, file, outcome.error);
     if (!plan.document.empty()) vorn::host::addRecentDocument(plan.document, plan.documentType);
@@ -142,8 +146,8 @@ BOOL WINAPI ShellExecuteExA(SHELLEXECUTEINFOA* info) {
         info->hProcess = vorn::kernel::openHandle(std::make_shared<StartedProcess>(outcome.pid));
     }
     vorn::host::current().record(vorn::host::Event("shellexecute")
-                                     .add("file", file)
-                                     .add("params", params)
+                                     .addAnsi("file", file)
+                                     .addAnsi("params", params)
                                      .add("argv", outcome.argv)
                                      .add("folder", plan.folder)
                                      .add("startup", startupFields(plan.startup)));

@@ -157,10 +157,12 @@ std::optional<std::string> parseLinkInfo(Bytes info) {
     std::size_t wideSuffix = hasUnicode ? u32At(info, 32) : 0;
     auto inBody = [&](std::size_t at) { return at >= headerSize && at < info.size(); };
 
-    // A zero offset is a string the writer left out.
+    // A zero offset is a string the writer left out. A link that an older Windows wrote holds
+    // its ANSI paths in Windows-1252.
     auto readAnsi = [&](std::size_t at) -> std::optional<std::string> {
         if (at == 0) return std::string();
-        return inBody(at) ? ansiStringAt(info, at) : std::nullopt;
+        std::optional<std::string> text = inBody(at) ? ansiStringAt(info, at) : std::nullopt;
+        return text ? std::optional(kernel::ansiFromStoredText(*text)) : std::nullopt;
     };
     auto readWide = [&](std::size_t at) -> std::optional<std::string> {
         if (at == 0) return std::string();
@@ -201,7 +203,8 @@ std::optional<std::string> readCountedString(Cursor& cursor, bool unicode) {
         return std::nullopt;
     }
     if (!unicode) {
-        return std::string(reinterpret_cast<const char*>(text->data()), text->size());
+        return kernel::ansiFromStoredText(
+            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
     }
     std::u16string wide(count, u'\0');
     for (std::size_t i = 0; i < count; ++i) {

@@ -48,7 +48,7 @@ std::string errorText(DWORD error, const std::string& name) {
 }
 
 vorn::host::Event helpEvent(const std::string& given, UINT command) {
-    return vorn::host::Event("help").add("file", given).add("command", command);
+    return vorn::host::Event("help").addAnsi("file", given).add("command", command);
 }
 
 BOOL fail(HWND owner, const std::string& given, UINT command, DWORD error, bool explain) {
@@ -98,6 +98,6 @@ BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dw
     }
     vorn::host::Event event = helpEvent(given, uCommand);
     if (uCommand == HELP_CONTEXT) event.add("context", static_cast<std::int64_t>(dwData));
-    vorn::host::current().record(event.add("topic", title));
+    vorn::host::current().record(event.addAnsi("topic", title));
     return TRUE;
 }

@@ -202,7 +202,7 @@ INT_PTR runDialog(const DialogTemplate& t, int id, HINSTANCE instance, HWND owne
                   LPARAM param) {
     if (owner != nullptr && !IsWindow(owner)) owner = nullptr;
     vorn::host::current().record(
-        vorn::host::Event("dialog").add("op", "open").add("id", id).add("title", t.title));
+        vorn::host::Event("dialog").add("op", "open").add("id", id).addAnsi("title", t.title));
     HWND dialog = createDialog(t, instance, owner, proc, true);
     if (dialog == nullptr) return -1;
     bool disableOwner = owner != nullptr && IsWindowEnabled(owner);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "../Api/User.h"
+#include "../Kernel/CodePage.h"
 #include "../Kernel/ProgramName.h"
 #include "MessageQueue.h"
 
@@ -39,8 +40,10 @@ void logErrorBox(const std::string& title, const std::string& text, UINT type) {
         return;
     }
     errorBoxShown() = true;
-    std::fprintf(stderr, "%s: %s: %s\n", vorn::kernel::programName().c_str(), title.c_str(),
-                 oneLine(text).c_str());
+    // The terminal speaks UTF-8, as the rest of the Linux world.
+    std::fprintf(stderr, "%s: %s: %s\n", vorn::kernel::programName().c_str(),
+                 vorn::kernel::ansiToUtf8(title).c_str(),
+                 vorn::kernel::ansiToUtf8(oneLine(text)).c_str());
     std::fflush(stderr);
 }
 

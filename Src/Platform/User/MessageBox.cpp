@@ -198,8 +198,10 @@ void runModal(HWND box, BoxState& state) {
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string title = caption != nullptr ? caption : "Error";
     std::string body = text != nullptr ? text : "";
-    vorn::host::current().record(
-        vorn::host::Event("messagebox").add("title", title).add("text", body).add("style", type));
+    vorn::host::current().record(vorn::host::Event("messagebox")
+                                     .addAnsi("title", title)
+                                     .addAnsi("text", body)
+                                     .add("style", type));
     vorn::user::logErrorBox(title, body, type);
 
     ButtonSet set = buttonsFor(type);
@@ -234,6 +236,6 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         SetFocus(previousFocus);
     }
     vorn::host::current().record(
-        vorn::host::Event("messagebox-closed").add("title", title).add("result", state.result));
+        vorn::host::Event("messagebox-closed").addAnsi("title", title).add("result", state.result));
     return state.result;
 }

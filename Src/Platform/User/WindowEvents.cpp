@@ -44,7 +44,7 @@ void recordWindow(const char* op, const Window& window) {
         return;
     }
     vorn::host::Event event("window");
-    event.add("op", op).add("class", window.cls->name).add("name", window.text);
+    event.add("op", op).addAnsi("class", window.cls->name).addAnsi("name", window.text);
     event.add("rect", window.rect);
     // The handle in decimal, as a command line carries it to another process.
     if (std::string_view(op) == "create") event.add("hwnd", handleValue(window.handle));
@@ -58,8 +58,8 @@ void recordZOrder(const Window& window, const char* place) {
     }
     vorn::host::current().record(vorn::host::Event("window")
                                      .add("op", "zorder")
-                                     .add("class", window.cls->name)
-                                     .add("name", window.text)
+                                     .addAnsi("class", window.cls->name)
+                                     .addAnsi("name", window.text)
                                      .add("place", place));
     // A display host reads the topmost state again, as after a move.
     tellHost("move", window);

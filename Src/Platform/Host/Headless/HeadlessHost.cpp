@@ -52,11 +52,7 @@ DWORD HeadlessHost::endSession(UINT flags) {
 
 void HeadlessHost::setClipboardText(std::optional<std::string> utf8) {
     Event event("clipboard");
-    if (utf8) {
-        // The record's texts are ANSI, as the program's own.
-        std::u16string wide = vorn::kernel::utf8ToWide(*utf8, false).value_or(u"");
-        event.add("text", vorn::kernel::wideToAnsi(wide));
-    }
+    if (utf8) event.add("text", *utf8);
     record(event);
     clipboard_ = std::move(utf8);
     clipboardIsOurs_ = true;

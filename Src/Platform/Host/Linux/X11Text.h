@@ -1,5 +1,5 @@
-// Between the program's ANSI (Windows-1252) text and what X speaks: UTF-8 for window titles,
-// Unicode code points for typed characters.
+// Between the program's ANSI text and what X speaks: UTF-8 (_NET_WM_NAME) and Latin-1 (WM_NAME's
+// STRING) for window titles, Unicode code points for typed characters.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,11 @@
 
 namespace vorn::host {
 
+// Always well-formed: what the code page cannot read becomes U+FFFD.
 std::string ansiToUtf8(std::string_view ansi);
+
+// ISO 8859-1, as ICCCM's STRING is; a character beyond it becomes '?'.
+std::string ansiToLatin1(std::string_view ansi);
 
 // The Windows-1252 byte of a code point, or nothing when the code page has no such character.
 std::optional<unsigned char> ansiFromCodePoint(std::uint32_t codePoint);

@@ -137,7 +137,7 @@ void X11Windows::changed(WindowChange change, const TopLevelWindow& window) {
     }
     if (top.xid != 0) {
         placeOnScreen(top);
-        XStoreName(display_.get(), top.xid, top.title.c_str());
+        setTitle(top);
     }
     showOrHide(top);
     keepAbove(top);
@@ -162,19 +162,26 @@ Window X11Windows::ensureWindow(TopLevel& top) {
     return top.xid;
 }
 
-// What the window manager reads as it maps the window.
-void X11Windows::describe(TopLevel& top) {
+// The title in both forms: WM_NAME in Latin-1 for older readers, _NET_WM_NAME in UTF-8, which
+// window managers show.
+void X11Windows::setTitle(const TopLevel& top) {
     Display* d = display_.get();
-    const X11Atoms& a = display_.atoms();
-    XStoreName(d, top.xid, top.title.c_str());
+    XStoreName(d, top.xid, ansiToLatin1(top.title).c_str());
     // A window titled with its own class name, as the toolbar is, shows as the program.
     std::string shown = top.title.empty() || top.title == top.className
                             ? vorn::kernel::programClassName()
                             : top.title;
     std::string utf8 = ansiToUtf8(shown);
-    XChangeProperty(d, top.xid, a.netWmName, a.utf8String, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8.data()),
+    XChangeProperty(d, top.xid, display_.atoms().netWmName, display_.atoms().utf8String, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
                     static_cast<int>(utf8.size()));
+}
+
+// What the window manager reads as it maps the window.
+void X11Windows::describe(TopLevel& top) {
+    Display* d = display_.get();
+    const X11Atoms& a = display_.atoms();
+    setTitle(top);
     std::string instance = vorn::kernel::programName();
     std::string programClass = vorn::kernel::programClassName();
     XClassHint classHint{instance.data(), programClass.data()};

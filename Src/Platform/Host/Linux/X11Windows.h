@@ -59,6 +59,7 @@ private:
     TopLevel* find(HWND hwnd);
     TopLevel& remember(const TopLevelWindow& window);
     Window ensureWindow(TopLevel& top);
+    void setTitle(const TopLevel& top);
     void describe(TopLevel& top);
     void writeStruts(const TopLevel& top);
     void placeOnScreen(TopLevel& top);
