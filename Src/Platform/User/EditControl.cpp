@@ -2,10 +2,15 @@
 // Backspace and Delete, with a caret and a selection that the arrows, Home, End (Shift extends)
 // and the mouse move; cut, copy and paste through the clipboard; the EM_ messages, and EN_
 // notifications to the parent through WM_COMMAND. The text model is EditText, the look
-// EditPaint; start reading at Edit_Proc.
+// EditPaint, the gathering of a character typed byte by byte EditCharacters; start reading at
+// Edit_Proc.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "../Kernel/CodePage.h"
+#include "EditCharacters.h"
 #include "EditClipboard.h"
 #include "EditPaint.h"
 #include "EditState.h"
@@ -80,16 +85,20 @@ bool fitsTheField(HWND hwnd, const EditText& model) {
     return layout.width() <= layout.area.right - layout.area.left;
 }
 
-void typeCharacter(HWND hwnd, char c) {
+bool isDigits(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One character, of one byte or several: it goes in whole or not at all.
+void typeCharacter(HWND hwnd, std::string c) {
     DWORD style = styleOf(hwnd);
     if (style & ES_UPPERCASE) c = upperAnsi(c);
     if (style & ES_LOWERCASE) c = lowerAnsi(c);
     // FIXME: Windows shows a balloon tip for a refused non-digit.
-    if ((style & ES_NUMBER) && (c < '0' || c > '9')) return;
+    if ((style & ES_NUMBER) && !isDigits(c)) return;
     EditText model = load(hwnd);
     auto limit = static_cast<std::size_t>(get(hwnd, kLimit));
-    if (model.replaceSelection(std::string_view(&c, 1), limit) != EditText::Fit::All ||
-        !fitsTheField(hwnd, model)) {
+    if (model.replaceSelection(c, limit) != EditText::Fit::All || !fitsTheField(hwnd, model)) {
         notify(hwnd, EN_MAXTEXT);
         return;
     }
@@ -119,17 +128,25 @@ void deleteSelection(HWND hwnd, bool copyFirst) {
     edited(hwnd, model);
 }
 
+// The ends of the text's first characters, 0 first, up to `most` bytes.
+std::vector<std::size_t> characterEnds(std::string_view text, std::size_t most) {
+    std::vector<std::size_t> ends{0};
+    for (std::size_t at = 0; at < most;) {
+        at += vorn::kernel::ansiCharLength(text, at);
+        ends.push_back(at);
+    }
+    return ends;
+}
+
 // Pasted text goes in as typing would let it: in the style's case, refused whole in a number
-// field unless all digits, and cut to the limit and, without ES_AUTOHSCROLL, to the field.
+// field unless all digits, and cut, between two characters, to the limit and, without
+// ES_AUTOHSCROLL, to the field.
 void insertPasted(HWND hwnd, std::string text) {
     DWORD style = styleOf(hwnd);
-    if (style & ES_UPPERCASE) std::ranges::transform(text, text.begin(), upperAnsi);
-    if (style & ES_LOWERCASE) std::ranges::transform(text, text.begin(), lowerAnsi);
+    if (style & ES_UPPERCASE) text = upperAnsi(text);
+    if (style & ES_LOWERCASE) text = lowerAnsi(text);
     // FIXME: Windows shows a balloon tip for refused non-digits.
-    if ((style & ES_NUMBER) &&
-        !std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; })) {
-        return;
-    }
+    if ((style & ES_NUMBER) && !isDigits(text)) return;
     const EditText before = load(hwnd);
     auto limit = static_cast<std::size_t>(get(hwnd, kLimit));
     auto withFirst = [&](std::size_t count) {
@@ -138,14 +155,15 @@ void insertPasted(HWND hwnd, std::string text) {
         return model;
     };
     // As much as fits the limit, then the longest start of that which fits the field.
-    std::size_t taken = std::min(text.size(), before.room(limit));
+    std::size_t taken = vorn::kernel::ansiPrefixLength(text, before.room(limit));
     if (!fitsTheField(hwnd, withFirst(taken))) {
-        std::size_t low = 0, high = taken;  // low fits, high does not
+        std::vector<std::size_t> ends = characterEnds(text, taken);
+        std::size_t low = 0, high = ends.size() - 1;  // ends[low] fits, ends[high] does not
         while (high - low > 1) {
             std::size_t middle = low + (high - low) / 2;
-            (fitsTheField(hwnd, withFirst(middle)) ? low : high) = middle;
+            (fitsTheField(hwnd, withFirst(ends[middle])) ? low : high) = middle;
         }
-        taken = low;
+        taken = ends[low];
     }
     // Nothing that fits leaves the selection; an empty line replaces it.
     if (taken > 0 || (text.empty() && before.hasSelection())) edited(hwnd, withFirst(taken));
@@ -161,7 +179,13 @@ void paste(HWND hwnd) {
 }
 
 LRESULT onChar(HWND hwnd, WPARAM wParam) {
-    auto c = static_cast<unsigned char>(wParam);
+    std::optional<std::string> typed = Edit_TakeTypedByte(hwnd, static_cast<unsigned char>(wParam));
+    if (!typed) return 0;
+    if (typed->size() > 1) {
+        if (takesTyping(hwnd)) typeCharacter(hwnd, *typed);
+        return 0;
+    }
+    auto c = static_cast<unsigned char>((*typed)[0]);
     // Control with C, V and X.
     switch (c) {
         case 0x03: copySelection(hwnd); return 0;
@@ -177,7 +201,7 @@ LRESULT onChar(HWND hwnd, WPARAM wParam) {
     }
     // Tab, Return, Escape and the control characters type nothing in a single line.
     if (c < 0x20 || c == 0x7F) return 0;
-    typeCharacter(hwnd, static_cast<char>(c));
+    typeCharacter(hwnd, *typed);
     return 0;
 }
 
@@ -255,6 +279,7 @@ LRESULT onMouse(HWND hwnd, UINT msg, LPARAM lParam) {
 
 void onFocus(HWND hwnd, bool gained) {
     setFlag(hwnd, kFocused, gained);
+    Edit_ForgetTypedBytes(hwnd);
     if (!gained && hasFlag(hwnd, kDragging)) {
         setFlag(hwnd, kDragging, false);
         if (GetCapture() == hwnd) ReleaseCapture();

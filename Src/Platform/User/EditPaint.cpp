@@ -4,6 +4,7 @@
 
 #include "../Api/Gdi.h"
 #include "../Gdi/Dpi.h"
+#include "../Kernel/CodePage.h"
 #include "ChildFrame.h"
 #include "EditState.h"
 #include "WindowTable.h"
@@ -35,8 +36,44 @@ HBRUSH background(HWND hwnd, HDC hdc) {
 
 void drawRun(HDC hdc, const EditLayout& layout, std::size_t from, std::size_t to) {
     if (to <= from) return;
-    TextOutA(hdc, layout.xOf(from), layout.area.top, layout.shown.data() + from,
-             static_cast<int>(to - from));
+    std::size_t start = layout.shownAt[from];
+    TextOutA(hdc, layout.xOf(from), layout.area.top, layout.shown.data() + start,
+             static_cast<int>(layout.shownAt[to] - start));
+}
+
+// The text as shown, a * standing for each character of a password, and where each of the
+// text's positions stands in it.
+void showText(EditLayout& layout, bool password) {
+    const std::string& text = layout.text;
+    layout.shownAt.assign(text.size() + 1, 0);
+    if (!password) {
+        layout.shown = text;
+        for (std::size_t i = 0; i <= text.size(); ++i) layout.shownAt[i] = i;
+        return;
+    }
+    layout.shown.clear();
+    for (const vorn::kernel::AnsiChar& c : vorn::kernel::decodeAnsi(text)) {
+        for (std::size_t b = 0; b < c.length; ++b)
+            layout.shownAt[c.offset + b] = layout.shown.size();
+        layout.shown += '*';
+    }
+    layout.shownAt[text.size()] = layout.shown.size();
+}
+
+// edges[i] for every text position: the extent of the shown text before it. A position inside a
+// character, which the control never asks for, stands at the character's start.
+void measureEdges(HDC hdc, EditLayout& layout) {
+    std::vector<int> shownEdges(layout.shown.size() + 1, 0);
+    if (!layout.shown.empty()) {
+        SIZE size{};
+        GetTextExtentExPointA(hdc, layout.shown.data(), static_cast<int>(layout.shown.size()), 0,
+                              nullptr, shownEdges.data() + 1, &size);
+    }
+    layout.edges.assign(layout.text.size() + 1, 0);
+    for (std::size_t i = 0; i <= layout.text.size(); ++i) {
+        std::size_t start = vorn::kernel::ansiCharStart(layout.text, i);
+        layout.edges[i] = shownEdges[layout.shownAt[start]];
+    }
 }
 
 }  // namespace
@@ -44,18 +81,14 @@ void drawRun(HDC hdc, const EditLayout& layout, std::size_t from, std::size_t to
 EditLayout Edit_Layout(HWND hwnd, const std::string& text, std::size_t firstVisible) {
     EditLayout layout;
     DWORD style = styleOf(hwnd);
-    layout.shown = (style & ES_PASSWORD) ? std::string(text.size(), '*') : text;
-    layout.edges.assign(layout.shown.size() + 1, 0);
+    layout.text = text;
+    showText(layout, (style & ES_PASSWORD) != 0);
     HDC hdc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(hdc, edit::fontOf(hwnd));
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     layout.lineHeight = tm.tmHeight;
-    if (!layout.shown.empty()) {
-        SIZE size{};
-        GetTextExtentExPointA(hdc, layout.shown.data(), static_cast<int>(layout.shown.size()), 0,
-                              nullptr, layout.edges.data() + 1, &size);
-    }
+    measureEdges(hdc, layout);
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
 
@@ -72,7 +105,7 @@ EditLayout Edit_Layout(HWND hwnd, const std::string& text, std::size_t firstVisi
         if (style & ES_CENTER) layout.origin += (room - layout.width()) / 2;
         if (style & ES_RIGHT) layout.origin = layout.area.right - layout.width();
     } else {
-        layout.firstVisible = std::min(firstVisible, layout.shown.size());
+        layout.firstVisible = vorn::kernel::ansiCharStart(text, firstVisible);
         layout.origin = layout.area.left - layout.edges[layout.firstVisible];
     }
     return layout;
@@ -82,20 +115,26 @@ std::size_t Edit_ScrollFor(const EditLayout& layout, std::size_t caret) {
     int room = layout.area.right - layout.area.left;
     if (layout.width() <= room) return 0;
     const std::vector<int>& edges = layout.edges;
-    std::size_t last = layout.shown.size();
-    caret = std::min(caret, last);
+    const std::string& text = layout.text;
+    std::size_t last = text.size();
+    caret = vorn::kernel::ansiCharStart(text, caret);
     std::size_t first = std::min(layout.firstVisible, caret);
-    while (edges[caret] - edges[first] > room) ++first;
-    while (first > 0 && edges[last] - edges[first - 1] <= room) --first;
+    while (edges[caret] - edges[first] > room) first += vorn::kernel::ansiCharLength(text, first);
+    while (first > 0) {
+        std::size_t previous = vorn::kernel::ansiCharStart(text, first - 1);
+        if (edges[last] - edges[previous] > room) break;
+        first = previous;
+    }
     return first;
 }
 
 std::size_t Edit_PositionAt(const EditLayout& layout, int x) {
-    for (std::size_t i = 0; i < layout.shown.size(); ++i) {
-        int middle = layout.origin + (layout.edges[i] + layout.edges[i + 1]) / 2;
-        if (x < middle) return i;
+    for (const vorn::kernel::AnsiChar& c : vorn::kernel::decodeAnsi(layout.text)) {
+        int middle =
+            layout.origin + (layout.edges[c.offset] + layout.edges[c.offset + c.length]) / 2;
+        if (x < middle) return c.offset;
     }
-    return layout.shown.size();
+    return layout.text.size();
 }
 
 void Edit_Paint(HWND hwnd) {
@@ -113,7 +152,7 @@ void Edit_Paint(HWND hwnd) {
     if (!IsWindowEnabled(hwnd)) SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     int oldMode = SetBkMode(hdc, TRANSPARENT);
 
-    std::size_t first = layout.firstVisible, last = layout.shown.size();
+    std::size_t first = layout.firstVisible, last = layout.text.size();
     drawRun(hdc, layout, first, last);
     bool focused = edit::hasFlag(hwnd, edit::kFocused);
     auto caret = std::min(static_cast<std::size_t>(edit::get(hwnd, edit::kCaret)), last);

@@ -1,6 +1,7 @@
 // Where an EDIT control's characters stand and how it looks: the text as shown (a * for each
 // character of a password), the edge of every character in the control's font, the part of the
 // text in view, and the painting of frame (ChildFrame), background, text, selection and caret.
+// Positions are the text's bytes; only those between two characters are ever asked for.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +13,11 @@
 namespace vorn::user {
 
 struct EditLayout {
+    std::string text;
     std::string shown;
-    std::vector<int> edges;  // edges[i]: the left of character i from the text's start
-    RECT area{};             // the formatting rectangle, in client coordinates
+    std::vector<std::size_t> shownAt;  // shownAt[i]: where text position i stands in shown
+    std::vector<int> edges;            // edges[i]: the left of the character at text position i
+    RECT area{};                       // the formatting rectangle, in client coordinates
     int lineHeight = 0;
     std::size_t firstVisible = 0;
     int origin = 0;  // the client x of the text's start, as scrolled and aligned

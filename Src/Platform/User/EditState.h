@@ -1,6 +1,6 @@
 // What an EDIT control keeps in its extra bytes besides its text, which is the window text:
-// the caret and the selection anchor, the first character in view, the limit, the font and a
-// few flags, one LONG_PTR each.
+// the caret and the selection anchor, the first character in view, the limit, the font, a few
+// flags and the first bytes of a character still being typed, one LONG_PTR each.
 #pragma once
 
 #include "../Api/Gdi.h"
@@ -8,7 +8,7 @@
 
 namespace vorn::user::edit {
 
-enum Slot : int { kCaret, kAnchor, kFirstVisible, kLimit, kFont, kFlags, kSlotCount };
+enum Slot : int { kCaret, kAnchor, kFirstVisible, kLimit, kFont, kFlags, kPending, kSlotCount };
 
 inline constexpr LONG_PTR kModified = 0x01;  // EM_GETMODIFY
 inline constexpr LONG_PTR kFocused = 0x02;   // between WM_SETFOCUS and WM_KILLFOCUS

@@ -3,60 +3,55 @@
 #include <algorithm>
 #include <utility>
 
+#include "../Kernel/CodePage.h"
+
 namespace vorn::user {
 
 namespace {
 
 // The kinds of character a word is made of: letters and digits (the accented letters of
-// Windows-1252 among them), blanks, and the rest.
+// Windows-1252 among them, and beyond it letters and ideographs), blanks, and the rest.
 enum class CharKind { Word, Blank, Other };
 
-CharKind kindOf(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if (u == ' ' || u == '\t') return CharKind::Blank;
-    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_' ||
-        u >= 0xC0) {
-        return CharKind::Word;
-    }
-    return CharKind::Other;
+// Beyond Latin-1 the punctuation, symbol and emoji blocks are no part of a word.
+bool isSymbolBlock(char32_t c) {
+    return (c >= 0x2000 && c < 0x2C00) || (c >= 0x3000 && c < 0x3040) ||
+           (c >= 0xFE00 && c < 0xFE10) || (c >= 0x1F000 && c < 0x1FC00) || c == 0xFFFD;
 }
 
-// The small letters of Windows-1252 beyond ASCII whose capitals are not 0x20 below them.
-constexpr std::pair<unsigned char, unsigned char> kOtherCases[] = {
-    {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F}};
+CharKind kindOf(std::string_view text, std::size_t at) {
+    auto u = static_cast<unsigned char>(text[at]);
+    if (u == ' ' || u == '\t') return CharKind::Blank;
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '_') {
+        return CharKind::Word;
+    }
+    if (!vorn::kernel::ansiIsUtf8()) return u >= 0xC0 ? CharKind::Word : CharKind::Other;
+    std::vector<vorn::kernel::AnsiChar> one =
+        vorn::kernel::decodeAnsi(text.substr(at, vorn::kernel::ansiCharLength(text, at)));
+    char32_t c = one.front().code;
+    return c >= 0xC0 && !isSymbolBlock(c) ? CharKind::Word : CharKind::Other;
+}
 
 }  // namespace
 
-char upperAnsi(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
-        return static_cast<char>(u - 0x20);
-    }
-    for (auto [small, capital] : kOtherCases) {
-        if (u == small) return static_cast<char>(capital);
-    }
-    return c;
-}
-
-char lowerAnsi(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
-        return static_cast<char>(u + 0x20);
-    }
-    for (auto [small, capital] : kOtherCases) {
-        if (u == capital) return static_cast<char>(small);
-    }
-    return c;
-}
-
 EditText::EditText(std::string text, std::size_t caret, std::size_t anchor)
-    : text_(std::move(text)),
-      caret_(std::min(caret, text_.size())),
-      anchor_(std::min(anchor, text_.size())) {}
+    : text_(std::move(text)), caret_(startOf(caret)), anchor_(startOf(anchor)) {}
 
 void EditText::setText(std::string text) {
     text_ = std::move(text);
     caret_ = anchor_ = 0;
+}
+
+std::size_t EditText::startOf(std::size_t pos) const {
+    return vorn::kernel::ansiCharStart(text_, std::min(pos, text_.size()));
+}
+
+std::size_t EditText::before(std::size_t pos) const {
+    return pos > 0 ? vorn::kernel::ansiCharStart(text_, pos - 1) : 0;
+}
+
+std::size_t EditText::after(std::size_t pos) const {
+    return std::min(pos + vorn::kernel::ansiCharLength(text_, pos), text_.size());
 }
 
 void EditText::select(long start, long end) {
@@ -64,13 +59,12 @@ void EditText::select(long start, long end) {
         anchor_ = caret_;
         return;
     }
-    std::size_t last = text_.size();
-    anchor_ = std::min(static_cast<std::size_t>(start), last);
-    caret_ = end < 0 ? last : std::min(static_cast<std::size_t>(end), last);
+    anchor_ = startOf(static_cast<std::size_t>(start));
+    caret_ = end < 0 ? text_.size() : startOf(static_cast<std::size_t>(end));
 }
 
 void EditText::moveTo(std::size_t pos, bool extend) {
-    caret_ = std::min(pos, text_.size());
+    caret_ = startOf(pos);
     if (!extend) anchor_ = caret_;
 }
 
@@ -79,7 +73,7 @@ void EditText::left(bool extend, bool byWord) {
         moveTo(selectionStart(), false);
         return;
     }
-    moveTo(byWord ? previousWordStart(caret_) : (caret_ > 0 ? caret_ - 1 : 0), extend);
+    moveTo(byWord ? previousWordStart(caret_) : before(caret_), extend);
 }
 
 void EditText::right(bool extend, bool byWord) {
@@ -87,7 +81,7 @@ void EditText::right(bool extend, bool byWord) {
         moveTo(selectionEnd(), false);
         return;
     }
-    moveTo(byWord ? nextWordStart(caret_) : caret_ + 1, extend);
+    moveTo(byWord ? nextWordStart(caret_) : after(caret_), extend);
 }
 
 std::size_t EditText::room(std::size_t limit) const {
@@ -97,7 +91,7 @@ std::size_t EditText::room(std::size_t limit) const {
 
 EditText::Fit EditText::replaceSelection(std::string_view insert, std::size_t limit) {
     std::size_t start = selectionStart();
-    std::size_t taken = std::min(insert.size(), room(limit));
+    std::size_t taken = vorn::kernel::ansiPrefixLength(insert, room(limit));
     if (taken == 0 && !insert.empty()) return Fit::None;
     text_.replace(start, selectionEnd() - start, insert.substr(0, taken));
     caret_ = anchor_ = start + taken;
@@ -107,7 +101,7 @@ EditText::Fit EditText::replaceSelection(std::string_view insert, std::size_t li
 bool EditText::deleteBack() {
     if (!hasSelection()) {
         if (caret_ == 0) return false;
-        anchor_ = caret_ - 1;
+        anchor_ = before(caret_);
     }
     replaceSelection({}, text_.size());
     return true;
@@ -116,7 +110,7 @@ bool EditText::deleteBack() {
 bool EditText::deleteForward() {
     if (!hasSelection()) {
         if (caret_ >= text_.size()) return false;
-        anchor_ = caret_ + 1;
+        anchor_ = after(caret_);
     }
     replaceSelection({}, text_.size());
     return true;
@@ -124,33 +118,33 @@ bool EditText::deleteForward() {
 
 void EditText::selectWordAt(std::size_t pos) {
     if (text_.empty()) return;
-    pos = std::min(pos, text_.size() - 1);
-    CharKind kind = kindOf(text_[pos]);
-    std::size_t start = pos, stop = pos + 1;
-    while (start > 0 && kindOf(text_[start - 1]) == kind) --start;
-    while (stop < text_.size() && kindOf(text_[stop]) == kind) ++stop;
+    pos = startOf(std::min(pos, text_.size() - 1));
+    CharKind kind = kindOf(text_, pos);
+    std::size_t start = pos, stop = after(pos);
+    while (start > 0 && kindOf(text_, before(start)) == kind) start = before(start);
+    while (stop < text_.size() && kindOf(text_, stop) == kind) stop = after(stop);
     anchor_ = start;
     caret_ = stop;
 }
 
 std::size_t EditText::previousWordStart(std::size_t from) const {
-    std::size_t pos = std::min(from, text_.size());
-    while (pos > 0 && kindOf(text_[pos - 1]) == CharKind::Blank) --pos;
+    std::size_t pos = startOf(from);
+    while (pos > 0 && kindOf(text_, before(pos)) == CharKind::Blank) pos = before(pos);
     if (pos == 0) return 0;
-    CharKind kind = kindOf(text_[pos - 1]);
-    while (pos > 0 && kindOf(text_[pos - 1]) == kind) --pos;
+    CharKind kind = kindOf(text_, before(pos));
+    while (pos > 0 && kindOf(text_, before(pos)) == kind) pos = before(pos);
     return pos;
 }
 
 std::size_t EditText::nextWordStart(std::size_t from) const {
-    std::size_t pos = std::min(from, text_.size());
+    std::size_t pos = startOf(from);
     if (pos < text_.size()) {
-        CharKind kind = kindOf(text_[pos]);
+        CharKind kind = kindOf(text_, pos);
         if (kind != CharKind::Blank) {
-            while (pos < text_.size() && kindOf(text_[pos]) == kind) ++pos;
+            while (pos < text_.size() && kindOf(text_, pos) == kind) pos = after(pos);
         }
     }
-    while (pos < text_.size() && kindOf(text_[pos]) == CharKind::Blank) ++pos;
+    while (pos < text_.size() && kindOf(text_, pos) == CharKind::Blank) pos = after(pos);
     return pos;
 }
 

@@ -1,11 +1,15 @@
 // The text of a single-line edit control with its caret and selection anchor: the edits and
 // moves the control's keys, mouse and EM_ messages make, without any window or drawing. The
-// selection runs between the anchor and the caret, in either order.
+// selection runs between the anchor and the caret, in either order. Positions and the limit count
+// bytes, as the A messages do, but the caret and the anchor only ever stand between two
+// characters of the code page, and an edit takes or leaves whole characters.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "TextCase.h"
 
 namespace vorn::user {
 
@@ -26,11 +30,13 @@ public:
     void setText(std::string text);
 
     // EM_SETSEL: a negative start keeps the caret and selects nothing, a negative end is the
-    // end of the text; both are cut to the text. The caret goes to end, the anchor to start.
+    // end of the text; both are cut to the text and to the start of the character they fall in.
+    // The caret goes to end, the anchor to start.
     void select(long start, long end);
     void selectAll() { select(0, -1); }
 
-    // Puts the caret at pos (cut to the text); the anchor follows unless the selection extends.
+    // Puts the caret at pos (cut to the text, at a character's start); the anchor follows unless
+    // the selection extends.
     void moveTo(std::size_t pos, bool extend);
     // The arrow keys and Home and End. Without extend a selection collapses to the side the
     // key points to; byWord moves to the start of the previous or next word instead.
@@ -41,10 +47,11 @@ public:
 
     // How much of an insertion the limit let in.
     enum class Fit { All, Part, None };
-    // Replaces the selection with insert, as much of it as keeps the text within limit
-    // characters; the caret ends after what went in. Part and None also mean the limit was hit.
+    // Replaces the selection with insert, as many of its whole characters as keep the text
+    // within limit bytes; the caret ends after what went in. Part and None also mean the limit
+    // was hit.
     Fit replaceSelection(std::string_view insert, std::size_t limit);
-    // How many characters may replace the selection and keep the text within limit.
+    // How many bytes may replace the selection and keep the text within limit.
     std::size_t room(std::size_t limit) const;
     // Backspace and Delete: the selection, else the character before or after the caret.
     // False when there was nothing to delete.
@@ -58,15 +65,14 @@ public:
 private:
     std::size_t previousWordStart(std::size_t from) const;
     std::size_t nextWordStart(std::size_t from) const;
+    // The character boundaries around a position.
+    std::size_t startOf(std::size_t pos) const;
+    std::size_t before(std::size_t pos) const;
+    std::size_t after(std::size_t pos) const;
 
     std::string text_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
 };
-
-// A character of the ANSI code page (Windows-1252) in capitals or in small letters, as
-// ES_UPPERCASE and ES_LOWERCASE type it; others as they are.
-char upperAnsi(char c);
-char lowerAnsi(char c);
 
 }  // namespace vorn::user

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "../Api/Gdi.h"
 #include "ChildFrame.h"
 #include "ListBoxItems.h"
 #include "ListBoxPaint.h"
 #include "SystemClasses.h"
+#include "TypedCharacter.h"
 #include "WindowTable.h"
 
 namespace vorn::user {
@@ -25,7 +27,8 @@ struct ListBoxState {
     ListBoxItems items;
     HFONT font = nullptr;
     int itemHeight = 1;
-    int caret = 0;  // the item with the focus rectangle
+    int caret = 0;       // the item with the focus rectangle
+    std::string typing;  // the first bytes of a character being typed
     Held held = Held::None;
     ScrollPart heldPart = ScrollPart::None;
     int thumbGrab = 0;  // where in the thumb the pointer took it
@@ -227,11 +230,16 @@ LRESULT onKeyDown(HWND hwnd, ListBoxState& state, UINT key) {
 }
 
 // A typed character chooses the next item that starts with it, round the list.
+// A typed character selects the next item that starts with it; a character of several bytes
+// comes a byte at a time and is looked for once whole.
 LRESULT onChar(HWND hwnd, ListBoxState& state, WPARAM c) {
-    if (c < 0x20 || c > 0xFF || state.items.count() == 0) return 0;
-    char typed = static_cast<char>(c);
+    if (c > 0xFF) return 0;
+    std::optional<std::string> typed = takeTypedByte(state.typing, static_cast<unsigned char>(c));
+    if (!typed || static_cast<unsigned char>((*typed)[0]) < 0x20 || state.items.count() == 0) {
+        return 0;
+    }
     int from = state.items.selection() >= 0 ? state.items.selection() : state.caret - 1;
-    int found = state.items.find(from, std::string_view(&typed, 1), false);
+    int found = state.items.find(from, *typed, false);
     if (found != LB_ERR) chooseItem(hwnd, state, found);
     return 0;
 }

@@ -2,40 +2,29 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
+
+#include "../Kernel/CodePage.h"
+#include "TextCase.h"
 
 namespace vorn::user {
 
 namespace {
 
-// The lower case of a Windows-1252 byte: ASCII, the Latin-1 letters and the four capitals of
-// 0x80-0x9F.
-unsigned char lowerAnsi(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-    switch (c) {
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8E: return 0x9E;
-        case 0x9F: return 0xFF;
-        default: return c;
-    }
-}
-
+// The text's start of as many characters as the prefix has, compared with the prefix.
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return prefix.size() <= text.size() &&
-           compareItemTexts(text.substr(0, prefix.size()), prefix) == 0;
+    std::size_t characters = vorn::kernel::decodeAnsi(prefix).size();
+    std::vector<vorn::kernel::AnsiChar> start = vorn::kernel::decodeAnsi(text);
+    if (start.size() < characters) return false;
+    std::size_t end =
+        characters == 0 ? 0 : start[characters - 1].offset + start[characters - 1].length;
+    return compareItemTexts(text.substr(0, end), prefix) == 0;
 }
 
 }  // namespace
 
 int compareItemTexts(std::string_view a, std::string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        int ca = lowerAnsi(static_cast<unsigned char>(a[i]));
-        int cb = lowerAnsi(static_cast<unsigned char>(b[i]));
-        if (ca != cb) return ca - cb;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    return compareIgnoringCase(a, b);
 }
 
 int ListBoxItems::sortedPlace(std::string_view text) const {

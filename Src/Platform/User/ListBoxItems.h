@@ -71,8 +71,8 @@ private:
     int page_ = 1;
 };
 
-// Compares texts as the sorted list box orders them: ignoring case, Windows-1252 letters
-// included. Negative, zero or positive.
+// Compares texts as the sorted list box orders them: ignoring case, the code page's letters
+// included (TextCase.h). Negative, zero or positive.
 int compareItemTexts(std::string_view a, std::string_view b);
 
 }  // namespace vorn::user

@@ -25,6 +25,6 @@ LRESULT CALLBACK Edit_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 inline constexpr int kButtonExtraBytes = 2 * sizeof(LONG_PTR);
 inline constexpr int kStaticExtraBytes = 2 * sizeof(LONG_PTR);
 inline constexpr int kListBoxExtraBytes = sizeof(LONG_PTR);
-inline constexpr int kEditExtraBytes = 6 * sizeof(LONG_PTR);  // EditState.h
+inline constexpr int kEditExtraBytes = 7 * sizeof(LONG_PTR);  // EditState.h
 
 }  // namespace vorn::user
