@@ -64,6 +64,7 @@ int Data_ReadValue(FILE* file, DWORD* value);
 int Data_ReadButtons(FILE* file, ButtonRec* buttons, DWORD count, DWORD magic,
                      const char* wrongMagic);
 void Data_FreeButtons(ButtonRec* buttons, DWORD count);
+int Data_FromOlderCodePage(char** place);
 
 }  // namespace
 
@@ -248,7 +249,7 @@ int Data_ReadString(FILE* file, char** place) {
         Error_Report(__LINE__, kSourcePath, 0, "VORNData.Cfg is improperly formatted.");
         return 0;
     }
-    return 1;
+    return Data_FromOlderCodePage(place);
 }
 
 int Data_WriteString(FILE* file, const char* text) {
@@ -540,6 +541,36 @@ void Data_FreeButtons(ButtonRec* buttons, DWORD count) {
         free(buttons[i].prefix);
     }
     free(buttons);
+}
+
+// A text that an older configuration program wrote in Windows-1252 reads right under the UTF-8
+// code page: what is not valid UTF-8 there is taken as Windows-1252 and kept in UTF-8. The file
+// stays as it is; the configuration program converts it.
+int Data_FromOlderCodePage(char** place) {
+    const char* text = *place;
+    if (GetACP() != CP_UTF8 ||
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0) != 0) {
+        return 1;
+    }
+    int wideLength = MultiByteToWideChar(1252, 0, text, -1, nullptr, 0);
+    WCHAR* wide = static_cast<WCHAR*>(calloc(static_cast<size_t>(wideLength), sizeof(WCHAR)));
+    if (wide == nullptr) {
+        Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+        return 0;
+    }
+    MultiByteToWideChar(1252, 0, text, -1, wide, wideLength);
+    int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    char* converted = static_cast<char*>(calloc(static_cast<size_t>(length), 1));
+    if (converted == nullptr) {
+        free(wide);
+        Error_Report(__LINE__, kSourcePath, 0, kNoMemory);
+        return 0;
+    }
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, converted, length, nullptr, nullptr);
+    free(wide);
+    free(*place);
+    *place = converted;
+    return 1;
 }
 
 }  // namespace

@@ -126,9 +126,10 @@ static void CategoryButton_AddIcons(int small) {
         const char* folder = g_DataCategories[i].folder;
         strncpy(path, folder != NULL ? folder : "", MAX_PATH - 1);
         path[MAX_PATH - 1] = '\0';
+        // A character may take more than one byte: the cut keeps whole characters only.
         size_t length = strlen(path);
         if (length > 0) {
-            path[length - 1] = '\0';
+            *CharPrevA(path, path + length) = '\0';
         }
         s_ImageIndices[i] = -1;
         HICON icon = AppButton_GetIcon(path, small, IDI_WINLOGO);

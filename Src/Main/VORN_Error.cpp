@@ -25,10 +25,18 @@ char* ErrorText_Fetch(DWORD code) {
     return text;
 }
 
-// Appends at most limit - used characters of text; returns the new used count.
+// Appends at most limit - used bytes of text, ending between two characters; returns the new used
+// count.
 size_t ErrorText_Append(char* box, size_t used, size_t limit, const char* text) {
     size_t room = limit > used ? limit - used : 0;
-    size_t length = strnlen(text, room);
+    size_t length = 0;
+    while (text[length] != '\0') {
+        size_t next = static_cast<size_t>(CharNextA(text + length) - text);
+        if (next > room) {
+            break;
+        }
+        length = next;
+    }
     memcpy(box + used, text, length);
     box[used + length] = '\0';
     return used + length;
