@@ -15,17 +15,30 @@ namespace vorn::test {
 
 namespace {
 
+// Whether the settings name a character type locale of their own.
+bool setsCharacterType(const std::vector<std::pair<std::string, std::string>>& extra) {
+    for (const auto& [key, value] : extra) {
+        if (key == "LC_ALL" || key == "LC_CTYPE") return true;
+    }
+    return false;
+}
+
+// The child's character type is the C locale's, so that our programs take the Windows-1252 code
+// page whatever the machine's locale, unless the test names one (LC_ALL=C.UTF-8 for UTF-8).
 std::vector<std::string> mergedEnvironment(
     const std::vector<std::pair<std::string, std::string>>& extra) {
     std::vector<std::string> merged;
+    bool ownCharacterType = setsCharacterType(extra);
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string line = *entry;
-        bool overridden = false;
+        bool overridden = !ownCharacterType && (line.rfind("LC_ALL=", 0) == 0 ||
+                                                line.rfind("LC_CTYPE=", 0) == 0);
         for (const auto& [key, value] : extra) {
             overridden = overridden || line.rfind(key + "=", 0) == 0;
         }
         if (!overridden) merged.push_back(line);
     }
+    if (!ownCharacterType) merged.push_back("LC_CTYPE=C");
     for (const auto& [key, value] : extra) merged.push_back(key + "=" + value);
     return merged;
 }

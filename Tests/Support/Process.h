@@ -18,7 +18,8 @@ struct ChildProcess {
     int outputFd = -1;
 };
 
-// Starts argv[0] with the current environment plus the given settings.
+// Starts argv[0] with the current environment plus the given settings. Unless they set LC_ALL or
+// LC_CTYPE, the child's character type locale is C, so that our programs run in Windows-1252.
 ChildProcess startProcess(const std::vector<std::string>& argv,
                           const std::vector<std::pair<std::string, std::string>>& env = {});
 // Waits for it and collects its output.

@@ -14,6 +14,7 @@
 #include "ConfigReload.h"
 #include "ConfigText.h"
 #include "ConfigWindow.h"
+#include "OlderFiles.h"
 
 namespace vorn::config {
 
@@ -109,6 +110,13 @@ int Show(const Words& words) {
                          words.options.at("--tools").c_str(), tools.warning.c_str());
         }
         data.config.tools = tools.tools;
+    }
+    if (HoldsOlderTexts(data.config)) {
+        std::fprintf(stderr,
+                     "vornconfig: %s: warning: texts in Windows-1252, from an older configuration "
+                     "program, are shown byte by byte; the configuration window saves them in "
+                     "UTF-8\n",
+                     words.positional[0].c_str());
     }
     if (!Print(ConfigurationText(data.config))) return Fail("cannot write the text");
     return 0;

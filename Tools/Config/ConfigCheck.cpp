@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ConfigTextNames.h"
+#include "OlderFiles.h"
 #include "TextQuote.h"
 
 namespace vorn::config {
@@ -30,6 +31,11 @@ public:
         if (value.find('\0') != std::string::npos) {
             add(what + " " + QuoteText(value) +
                 " holds a zero byte: the launcher shows only the text before it");
+        }
+        if (IsOlderText(value)) {
+            add(what + " " + QuoteText(value) +
+                " is not UTF-8 but Windows-1252, from an older configuration program: the "
+                "launcher reads it so, and the configuration window saves it in UTF-8");
         }
     }
     void path(const std::string& what, std::size_t length) {

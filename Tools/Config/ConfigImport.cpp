@@ -14,6 +14,7 @@
 #include <set>
 
 #include "ConfigFiles.h"
+#include "Kernel/CodePage.h"
 #include "Shell/DesktopEntry.h"
 
 namespace vorn::config {
@@ -148,7 +149,14 @@ private:
             notes.push_back(path.string() + " left out: the launcher cannot open its path");
             return;
         }
-        found.push_back({directory, file.substr(0, file.size() - 8), entry.categories});
+        // The file system's names are UTF-8; the data file's texts are in the code page.
+        if (!kernel::utf8FitsAnsi(directory) || !kernel::utf8FitsAnsi(file)) {
+            notes.push_back(path.string() +
+                            " left out: its path has characters that Windows-1252 lacks");
+            return;
+        }
+        found.push_back({kernel::utf8ToAnsi(directory),
+                         kernel::utf8ToAnsi(file.substr(0, file.size() - 8)), entry.categories});
     }
 
     const ImportSources& sources_;

@@ -10,6 +10,7 @@
 #include "ConfigImport.h"
 #include "ConfigReload.h"
 #include "ConfigStore.h"
+#include "OlderFiles.h"
 #include "resource.h"
 
 namespace vorn::config {
@@ -299,6 +300,37 @@ void ImportInstalled(HWND dialog, WindowState& state) {
     ShowLists(dialog, state);
 }
 
+// Says which files of an older configuration program were saved again in UTF-8, and which could
+// not be. The launcher reloads a data file that changed, so that its own saves go into it.
+void ReportOlderFiles(HWND dialog, const WindowState& state, const std::vector<OlderFile>& files) {
+    if (files.empty()) return;
+    std::string converted, failed;
+    for (const OlderFile& file : files) {
+        if (file.error.empty()) {
+            converted += (converted.empty() ? "" : ", ") + file.name;
+        } else {
+            failed += "\n" + file.name + ": " + file.error;
+        }
+    }
+    if (!converted.empty()) {
+        bool one = converted.find(',') == std::string::npos;
+        std::string text = converted + (one ? " was" : " were") +
+                           " written in Windows-1252 by an older configuration program. " +
+                           (one ? "Its" : "Their") +
+                           " texts are now saved in UTF-8, as this desktop writes them.";
+        MessageBoxA(dialog, text.c_str(), kTitle, MB_OK | MB_ICONINFORMATION);
+        std::optional<HWND> launcher = state.launcher ? state.launcher : FindLauncher();
+        std::string error;
+        if (launcher && converted.find(kDataFile) != std::string::npos) {
+            PostReload(*launcher, error);
+        }
+    }
+    if (!failed.empty()) {
+        std::string text = "Texts in Windows-1252 could not be saved in UTF-8:" + failed;
+        MessageBoxA(dialog, text.c_str(), kTitle, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
 void Close(HWND dialog, WindowState& state) {
     if (!SameConfiguration(state.config, state.saved)) {
         int answer = MessageBoxA(dialog, "Save changes?", kTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -394,6 +426,9 @@ int RunConfigWindow(std::optional<HWND> launcher) {
                     MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // An older program's files, written in Windows-1252, are saved in UTF-8 once, before the
+    // window reads them.
+    std::vector<OlderFile> olderFiles = ConvertOlderFiles(".");
     OpenedConfiguration opened = OpenConfiguration(kDataFile, kToolFile);
     WindowState state;
     state.config = opened.config;
@@ -408,6 +443,7 @@ int RunConfigWindow(std::optional<HWND> launcher) {
         return 1;
     }
     ShowWindow(dialog, SW_SHOW);
+    ReportOlderFiles(dialog, state, olderFiles);
     if (opened.damaged) {
         std::string text = "The configuration in VORNData.Cfg cannot be used:\n" + opened.problem +
                            "\n\nThe window starts from the default configuration. The file stays "

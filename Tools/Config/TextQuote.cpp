@@ -46,22 +46,37 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A character of the UTF-8 code page that shows as itself: well-formed and neither a C1
+// control nor one of the two invisible ones.
+bool VisibleUtf8(std::string_view bytes, char32_t code) {
+    return code >= 0xA0 && code != 0xAD && vorn::kernel::isWellFormedUtf8(bytes);
+}
+
+void AppendEscape(std::string& out, std::string_view bytes) {
+    for (char ch : bytes) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(ch));
+        out += escape;
+    }
+}
+
 }  // namespace
 
 std::string QuoteText(std::string_view ansi) {
     std::string out = "\"";
-    for (char ch : ansi) {
-        unsigned char byte = static_cast<unsigned char>(ch);
-        char32_t shown = Visible(byte);
-        if (ch == '"' || ch == '\\') {
+    bool utf8 = vorn::kernel::ansiIsUtf8();
+    for (const vorn::kernel::AnsiChar& c : vorn::kernel::decodeAnsi(ansi)) {
+        std::string_view bytes = ansi.substr(c.offset, c.length);
+        unsigned char byte = static_cast<unsigned char>(bytes[0]);
+        char32_t shown =
+            utf8 && byte >= 0x80 ? (VisibleUtf8(bytes, c.code) ? c.code : 0) : Visible(byte);
+        if (byte == '"' || byte == '\\') {
             out += '\\';
-            out += ch;
+            out += static_cast<char>(byte);
         } else if (shown != 0) {
             vorn::kernel::appendUtf8(out, shown);
         } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
+            AppendEscape(out, bytes);
         }
     }
     out += '"';
@@ -106,10 +121,15 @@ bool UnquoteText(std::string_view line, std::size_t& pos, std::string& ansi, std
             ++pos;
             continue;
         }
+        std::size_t start = pos;
         char32_t c = DecodeUtf8(line, pos);
         if (c == 0xFFFFFFFF) {
             error = "a text that is not valid UTF-8";
             return false;
+        }
+        if (vorn::kernel::ansiIsUtf8()) {
+            ansi += line.substr(start, pos - start);
+            continue;
         }
         std::optional<char> mapped = vorn::kernel::ansiByte(c);
         if (!mapped) {

@@ -1,6 +1,7 @@
-// Texts in the configuration text: in double quotes, the ANSI bytes (Windows-1252) written as
-// UTF-8 characters, and \" \\ \xHH for the quote, the backslash and any byte that is not a
-// visible character. "" is the empty text.
+// Texts in the configuration text: in double quotes, the ANSI text (Windows-1252 or UTF-8, as
+// the code page is) written as UTF-8 characters, and \" \\ \xHH for the quote, the backslash and
+// any byte that is not a visible character (under UTF-8 also a byte of no well-formed character).
+// "" is the empty text.
 #pragma once
 
 #include <cstddef>
