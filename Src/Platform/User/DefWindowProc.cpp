@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "../Api/Gdi.h"
+#include "../Kernel/CodePage.h"
 #include "NonClient.h"
 #include "WindowTable.h"
 
@@ -12,7 +13,8 @@ LRESULT copyText(const std::string& text, WPARAM size, LPARAM buffer) {
         return 0;
     }
     auto* out = reinterpret_cast<char*>(buffer);
-    size_t count = std::min(text.size(), static_cast<size_t>(size) - 1);
+    // A text cut short ends between two characters.
+    size_t count = vorn::kernel::ansiPrefixLength(text, static_cast<size_t>(size) - 1);
     std::memcpy(out, text.data(), count);
     out[count] = '\0';
     return static_cast<LRESULT>(count);
