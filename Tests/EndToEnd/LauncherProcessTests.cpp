@@ -245,6 +245,53 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
         << effects[3];
 }
 
+// The launcher takes its code page from the locale: a UTF-8 locale reads the data file's texts as
+// UTF-8 (and an older file's as Windows-1252), the C locale as Windows-1252; either way the
+// folder "Café" on disk and the entry "图形" in it open.
+TEST_F(LauncherProcessTest, TheLocalesCodePageOpensTheFolderOnDisk) {
+    vorn::test::ShellDesktop desktop(dir.path() / "desktop");
+    std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
+                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+    std::string program = desktop.program(dir.path() / "bin" / "viewer");
+    std::filesystem::path folder = dir.path() / "Caf\xC3\xA9";
+    std::string picture = "\xE5\x9B\xBE\xE5\xBD\xA2";
+    desktop.write(folder / (picture + ".desktop"), "[Desktop Entry]\nType=Application\nName=" +
+                                                       picture + "\nExec=" + program + "\n");
+    desktop.write(folder / "B\xC3\xBCro.desktop",
+                  "[Desktop Entry]\nType=Application\nName=B\xC3\xBCro\nExec=" + program + "\n");
+    struct Case {
+        const char* locale;
+        std::string cafe;  // as the data file spells it
+        std::string name;
+    };
+    const Case cases[] = {{"C.UTF-8", "Caf\xC3\xA9", picture},
+                          {"C.UTF-8", "Caf\xE9", "B\xFCro"},  // an older file
+                          {"C", "Caf\xE9", "B\xFCro"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.name);
+        DataFile file;
+        file.categories.push_back(Category{.name = c.cafe, .folder = c.cafe + "/"});
+        file.categories[0].buttons = {{.name = c.name, .suffix = ".desktop"}};
+        file.write(dir.path() / "VORNData.Cfg");
+        dir.write("script.txt", "wait 1000\nclickwin BttnBoxWin1 0x100\nwait 1000\n");
+        auto result = vorn::test::runProcess(
+            {VORNBAR_EXE}, {{"LC_ALL", c.locale},
+                            {"VORN_HOST", "headless"},
+                            {"VORN_SCRIPT", (dir.path() / "script.txt").string()},
+                            {"VORN_TRANSCRIPT", (dir.path() / "transcript.jsonl").string()}});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        std::vector<std::string> launches;
+        for (const std::string& line : transcript()) {
+            if (line.find("\"ev\":\"shellexecute\"") != std::string::npos) launches.push_back(line);
+            EXPECT_EQ(line.find("\"ev\":\"messagebox\""), std::string::npos) << line;
+        }
+        ASSERT_EQ(launches.size(), 1u);
+        EXPECT_NE(launches[0].find("\"argv\":[" + vorn::host::jsonQuote(program) + "]"),
+                  std::string::npos)
+            << launches[0];
+    }
+}
+
 // What the desktop would refuse to start fails headless too, with the desktop's error and the
 // shell's box, and nothing is said to have started.
 TEST_F(LauncherProcessTest, ALaunchTheDesktopWouldRefuseFailsHeadlessToo) {
