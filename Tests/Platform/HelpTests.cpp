@@ -15,6 +15,7 @@
 
 #include "Harness.h"
 #include "Pixels.h"
+#include "Platform/Kernel/CodePage.h"
 #include "Platform/Shell/HelpFile.h"
 #include "Platform/Shell/HelpLayout.h"
 #include "Platform/Shell/HelpViewer.h"
@@ -337,6 +338,25 @@ TEST(HelpLayoutTest, LinesBreakAtSpacesAndLinksKeepTheirRuns) {
     EXPECT_EQ(vorn::shell::helpLinkAt(page, POINT{40, 15}), 0);
     EXPECT_EQ(vorn::shell::helpLinkAt(page, POINT{10, 25}), 0);
     EXPECT_EQ(vorn::shell::helpLinkAt(page, POINT{26, 25}), -1);
+}
+
+// Under UTF-8 a word too long for a line breaks between characters, never inside one: ten
+// ideographs of 18 pixels each (six a byte) go three to a 60-pixel line.
+TEST(HelpLayoutTest, ALongWordBreaksBetweenCharactersOfSeveralBytes) {
+    vorn::kernel::setActiveCodePage(vorn::kernel::kCodePageUtf8);
+    std::string picture = "\xE5\x9B\xBE";
+    std::string word;
+    for (int i = 0; i < 10; ++i) word += picture;
+    std::optional<HelpFile> file = vorn::shell::parseHelpText("== c ==\n" + word + "\n");
+    ASSERT_TRUE(file);
+    vorn::shell::HelpLayoutMetrics metrics{
+        .width = 60, .lineHeight = 10, .bulletIndent = 12, .blockGap = 9};
+    vorn::shell::HelpPage page = vorn::shell::layoutHelpTopic(file->topics[0], metrics, sixEach);
+    std::vector<std::string> runs;
+    for (const auto& run : page.runs) runs.push_back(run.text);
+    std::string three = picture + picture + picture;
+    EXPECT_EQ(runs, (std::vector<std::string>{three, three, three, picture}));
+    vorn::kernel::setActiveCodePage(1252);
 }
 
 TEST(HelpLayoutTest, MergedLinkWordsKeepTheirSpace) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "../Kernel/CodePage.h"
+
 namespace vorn::shell {
 
 namespace {
@@ -87,7 +89,7 @@ private:
         lineUsed_ = true;
     }
 
-    // The longest start of text that fits in the width, found by halving.
+    // The longest start of text that fits in the width, found by halving, of whole characters.
     size_t fitting(std::string_view text, size_t span, int room) const {
         size_t low = 0;
         size_t high = text.size();
@@ -99,7 +101,7 @@ private:
                 high = middle - 1;
             }
         }
-        return low;
+        return vorn::kernel::ansiPrefixLength(text, low);
     }
 
     // A word wider than a whole line goes on at any character.
@@ -111,7 +113,7 @@ private:
                 newLine();
                 continue;
             }
-            count = std::max<size_t>(count, 1);
+            count = std::max(count, vorn::kernel::ansiCharLength(rest, 0));
             place(rest.substr(0, count), token.span, false);
             rest.remove_prefix(count);
             if (!rest.empty()) newLine();
