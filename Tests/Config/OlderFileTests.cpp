@@ -14,6 +14,7 @@
 #include "Platform/Kernel/CodePage.h"
 #include "Platform/Win32.h"
 #include "ShellTestDesktop.h"
+#include "TextQuote.h"
 #include "Transcript.h"
 #include "VORN_Data.h"
 
@@ -184,6 +185,17 @@ TEST_F(OlderFileTest, TheTextFormWritesAndReadsUtf8UnderUtf8) {
     EXPECT_NE(shown.output.find("folder = \"/B\xC3\xBCro/\""), std::string::npos) << shown.output;
     ProcessResult refused = RunConfig({"make", "config.txt", "other.Cfg"});
     EXPECT_EQ(refused.exitCode, 1) << "Windows-1252 has no byte for 图";
+}
+
+TEST_F(OlderFileTest, UnderUtf8ATextShowsItsCharactersAndEscapesTheRest) {
+    const std::string text = "Caf\xC3\xA9 \xC2\xA0\xC2\xAD\xC2\x81 \xE9 \xF0\x9F\x98\x80";
+    const std::string quoted = config::QuoteText(text);
+    EXPECT_EQ(quoted, "\"Caf\xC3\xA9 \\xC2\\xA0\\xC2\\xAD\\xC2\\x81 \\xE9 \xF0\x9F\x98\x80\"");
+    std::size_t at = 0;
+    std::string back;
+    std::string error;
+    ASSERT_TRUE(config::UnquoteText(quoted, at, back, error)) << error;
+    EXPECT_EQ(back, text);
 }
 
 // Desktop entries whose file names are "Büro", "图形" and an emoji: the import keeps them whole

@@ -49,7 +49,7 @@ int HexDigit(char c) {
 // A character of the UTF-8 code page that shows as itself: well-formed and neither a C1
 // control nor one of the two invisible ones.
 bool VisibleUtf8(std::string_view bytes, char32_t code) {
-    return code >= 0xA0 && code != 0xAD && vorn::kernel::isWellFormedUtf8(bytes);
+    return code > 0xA0 && code != 0xAD && vorn::kernel::isWellFormedUtf8(bytes);
 }
 
 void AppendEscape(std::string& out, std::string_view bytes) {
