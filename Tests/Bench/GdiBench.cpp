@@ -2,7 +2,7 @@
 // with DrawText (centred, one line, as buttons have them), and the first measuring of a new font,
 // which renders its glyphs. Then one line drawn with TextOut: Latin (ASCII, and with accents),
 // and CJK in the UTF-8 code page, whose glyphs come from a fallback font. Icons scaled to the
-// sizes of other DPIs.
+// sizes of other DPIs. The fit of a caption's last line in either code page.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -165,3 +165,27 @@ BENCHMARK(BM_ScaleIcon)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The last caption line's fit (GetTextExtentExPointA) of the 256 captions, in Windows-1252 and in
+// UTF-8 with a character of several bytes in each, where the fit walks whole characters.
+void BM_FitCaptions(benchmark::State& state) {
+    Box box;
+    bool utf8 = state.range(0) != 0;
+    std::vector<std::string> texts = box.texts;
+    if (utf8) {
+        for (std::string& text : texts) text.insert(2, "\xC3\xBC\xE5\x9B\xBE");
+    }
+    vorn::kernel::setActiveCodePage(utf8 ? vorn::kernel::kCodePageUtf8 : 1252);
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            int fit = 0;
+            SIZE size;
+            GetTextExtentExPointA(box.hdc, text.c_str(), static_cast<int>(text.size()), 40, &fit,
+                                  nullptr, &size);
+            benchmark::DoNotOptimize(fit);
+        }
+    }
+    vorn::kernel::setActiveCodePage(1252);
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+BENCHMARK(BM_FitCaptions)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
