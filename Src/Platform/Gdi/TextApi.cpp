@@ -1,12 +1,7 @@
-// TextOutA and the measuring calls, all on TextRun so that they agree to the pixel. Counts are
-// in bytes, as the A functions count; a character of several bytes fits whole or not at all.
-#include <algorithm>
+// TextOutA and the measuring calls, all on TextRun so that they agree to the pixel.
 #include <cstring>
-#include <string_view>
-#include <vector>
 
 #include "../Api/Kernel.h"
-#include "../Kernel/CodePage.h"
 #include "GdiReset.h"
 #include "TextRun.h"
 
@@ -20,36 +15,6 @@ DeviceContext* lookup(HDC hdc) {
     DeviceContext* dc = vorn::gdi::findDc(hdc);
     if (dc == nullptr) SetLastError(ERROR_INVALID_HANDLE);
     return dc;
-}
-
-// The extent after each byte, every byte of a character holding the extent after the whole
-// character. The run measures by the byte or by the character; either way the character ends
-// where its last entry is.
-std::vector<int> byteExtents(vorn::gdi::FontFace& face, std::string_view text) {
-    std::vector<int> run;
-    vorn::gdi::runExtents(face, text, {}, run);
-    std::vector<vorn::kernel::AnsiChar> chars = vorn::kernel::decodeAnsi(text);
-    bool perByte = run.size() == text.size();
-    std::vector<int> extents(text.size(), 0);
-    for (std::size_t k = 0; k < chars.size(); ++k) {
-        std::size_t last = chars[k].offset + chars[k].length - 1;
-        std::size_t entry = perByte ? last : k;
-        int end = entry < run.size() ? run[entry] : (run.empty() ? 0 : run.back());
-        std::fill(extents.begin() + static_cast<std::ptrdiff_t>(chars[k].offset),
-                  extents.begin() + static_cast<std::ptrdiff_t>(last + 1), end);
-    }
-    return extents;
-}
-
-// The bytes of the whole characters that end within maxExtent, up to the first that does not.
-int fittingBytes(std::string_view text, const std::vector<int>& extents, int maxExtent) {
-    std::size_t fitting = 0;
-    while (fitting < text.size()) {
-        std::size_t end = fitting + vorn::kernel::ansiCharLength(text, fitting);
-        if (extents[end - 1] > maxExtent) break;
-        fitting = end;
-    }
-    return static_cast<int>(fitting);
 }
 
 bool validText(LPCSTR text, int count) {
@@ -90,11 +55,12 @@ BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int maxExtent
     DeviceContext* dc = lookup(hdc);
     if (dc == nullptr || size == nullptr || !validText(text, count)) return FALSE;
     vorn::gdi::FontFace& face = vorn::gdi::selectedFace(*dc);
-    std::string_view run(text, static_cast<size_t>(count));
-    std::vector<int> extents = byteExtents(face, run);
+    std::vector<int> extents;
+    vorn::gdi::runExtents(face, std::string_view(text, static_cast<size_t>(count)), {}, extents);
     int fitting = count;
     if (fit != nullptr) {
-        fitting = fittingBytes(run, extents, maxExtent);
+        fitting = 0;
+        while (fitting < count && extents[static_cast<size_t>(fitting)] <= maxExtent) ++fitting;
         *fit = fitting;
     }
     if (dx != nullptr) {
