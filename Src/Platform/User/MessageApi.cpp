@@ -129,7 +129,8 @@ BOOL WINAPI PeekMessageA(LPMSG out, HWND filter, UINT min, UINT max, UINT remove
 
 // A key press types the text the keyboard made of it, which came with its message: one
 // character message per byte in the code page, WM_SYSCHAR for a key pressed with Alt
-// (WM_SYSKEYDOWN). A key message the program made itself types nothing.
+// (WM_SYSKEYDOWN), next in the queue, before any input that came after the key. A key message
+// the program made itself types nothing.
 BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg == nullptr) {
         return FALSE;
@@ -141,8 +142,10 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
         return FALSE;
     }
     if (const std::u32string* typed = queue().typedText().of(*msg)) {
-        for (auto [message, code] : vorn::user::characterMessagesOf(msg->message, *typed)) {
-            queue().post(msg->hwnd, message, code, msg->lParam);
+        std::vector<vorn::user::CharacterMessage> characters =
+            vorn::user::characterMessagesOf(msg->message, *typed);
+        for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
+            queue().postFirst(msg->hwnd, it->message, it->code, msg->lParam);
         }
     }
     return TRUE;

@@ -29,6 +29,11 @@ void MessageQueue::postKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
          std::move(typed)});
 }
 
+void MessageQueue::postFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    messages_.push_front(
+        {MSG{hwnd, msg, wParam, lParam, vorn::host::current().tickCount(), POINT{0, 0}}, {}});
+}
+
 std::optional<MSG> MessageQueue::take(HWND filter, UINT min, UINT max, bool remove) {
     for (auto it = messages_.begin(); it != messages_.end(); ++it) {
         if (passes(it->msg, filter, min, max)) {

@@ -17,6 +17,9 @@ public:
     void post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // A key going down (WM_KEYDOWN, WM_SYSKEYDOWN) that typed text: the text goes with it.
     void postKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, std::u32string typed);
+    // Ahead of everything queued: the characters of a key just taken come before the input
+    // that followed it, as Windows' posted messages come before its input.
+    void postFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // The first message that passes the filter, removed from the queue when remove is set; a
     // key press taken leaves its text in typedText().
     std::optional<MSG> take(HWND filter, UINT min, UINT max, bool remove);
