@@ -39,7 +39,11 @@ std::optional<MSG> MessageQueue::take(HWND filter, UINT min, UINT max, bool remo
         if (passes(it->msg, filter, min, max)) {
             MSG msg = it->msg;
             if (remove) {
-                if (!it->typed.empty()) typed_.taken(msg, std::move(it->typed));
+                // Every key-down, so that one that typed nothing is not taken for an earlier
+                // one of the same content that did.
+                if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+                    typed_.taken(msg, std::move(it->typed));
+                }
                 messages_.erase(it);
             }
             return msg;

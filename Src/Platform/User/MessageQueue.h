@@ -21,7 +21,7 @@ public:
     // that followed it, as Windows' posted messages come before its input.
     void postFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     // The first message that passes the filter, removed from the queue when remove is set; a
-    // key press taken leaves its text in typedText().
+    // key press taken leaves its text (none for a key that typed nothing) in typedText().
     std::optional<MSG> take(HWND filter, UINT min, UINT max, bool remove);
     void discardFor(HWND hwnd);
     const TypedText& typedText() const { return typed_; }

@@ -18,8 +18,9 @@ class TypedText {
 public:
     // The thread took a key-down message that typed this text.
     void taken(const MSG& keyDown, std::u32string text);
-    // The text of a key-down message the thread took, the latest one that matches; nullptr for
-    // a message no key press made (a program's own post) or one taken too long ago.
+    // The text of a key-down message the thread took, the latest one that matches (empty for
+    // one that typed nothing, such as a program's own post); nullptr for a message the thread
+    // never took or took too long ago.
     const std::u32string* of(const MSG& keyDown) const;
     void clear() { taken_.clear(); }
 
