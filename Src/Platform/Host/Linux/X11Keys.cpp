@@ -148,12 +148,11 @@ char32_t characterOfKeysym(KeySym keysym) {
 }
 
 std::string layoutText(KeySym keysym, std::string_view looked) {
-    std::string utf8;
     if (looked.size() == 1 && static_cast<unsigned char>(looked[0]) < 0x80) {
-        utf8 = looked;
-    } else if (char32_t c = characterOfKeysym(keysym)) {
-        vorn::kernel::appendUtf8(utf8, c);
+        return std::string(1, looked[0]);
     }
+    std::string utf8;
+    if (char32_t c = characterOfKeysym(keysym)) vorn::kernel::appendUtf8(utf8, c);
     return utf8;
 }
 
