@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev l
     libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev libglib2.0-dev shared-mime-info
     fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-noto-color-emoji
     libx11-dev libxext-dev libxrandr-dev xvfb openbox x11-utils x11-xserver-utils x11-apps imagemagick
-    xdotool desktop-file-utils appstream"
+    xdotool desktop-file-utils appstream libxtst-dev xkb-data x11-xkb-utils"
 
 missing=""
 for package in $PACKAGES; do

@@ -1019,15 +1019,18 @@ TEST(DialogCodeTest, AControlKeepsTheKeysItAsksFor) {
         std::vector<int> commands;
     };
     // Return and Escape are the dialog's unless the control wants every key; Tab last moves
-    // the focus to OK, which the end of the script then presses.
+    // the focus to OK, which the end of the script then presses. The typed x comes as a key of
+    // its own (VK_PACKET), which no dialog takes, and its character.
     const std::vector<int> dialogs{IDOK, IDCANCEL, IDOK};
+    const std::pair<UINT, WPARAM> typedKey{WM_KEYDOWN, VK_PACKET};
     const Case cases[] = {
-        {0, {}, dialogs},
-        {DLGC_WANTCHARS, {{WM_CHAR, 'x'}}, dialogs},
-        {DLGC_WANTARROWS, {{WM_KEYDOWN, VK_LEFT}}, dialogs},
-        {DLGC_WANTTAB, {{WM_KEYDOWN, VK_TAB}}, {IDOK, IDCANCEL, IDOK}},
+        {0, {typedKey}, dialogs},
+        {DLGC_WANTCHARS, {typedKey, {WM_CHAR, 'x'}}, dialogs},
+        {DLGC_WANTARROWS, {typedKey, {WM_KEYDOWN, VK_LEFT}}, dialogs},
+        {DLGC_WANTTAB, {typedKey, {WM_KEYDOWN, VK_TAB}}, {IDOK, IDCANCEL, IDOK}},
         {DLGC_WANTALLKEYS,
-         {{WM_CHAR, 'x'},
+         {typedKey,
+          {WM_CHAR, 'x'},
           {WM_KEYDOWN, VK_LEFT},
           {WM_KEYDOWN, VK_RETURN},
           {WM_CHAR, '\r'},

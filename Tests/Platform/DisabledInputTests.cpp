@@ -105,14 +105,14 @@ TEST_F(DisabledInputTest, KeysAndTheWheelDoNotReachAFocusInsideADisabledWindow) 
     SetActiveWindow(owner);
     SetFocus(button);
     EnableWindow(owner, FALSE);
-    router.key('A', true);
-    router.key('A', false);
+    router.key('A', true, U"a");
+    router.key('A', false, {});
     router.wheel(POINT{40, 40}, 120);
     session.pump();
     EXPECT_TRUE(received().empty());
 
     EnableWindow(owner, TRUE);
-    router.key('A', true);
+    router.key('A', true, U"a");
     session.pump();
     ASSERT_FALSE(received().empty());
     EXPECT_EQ(received()[0].msg, static_cast<UINT>(WM_KEYDOWN));

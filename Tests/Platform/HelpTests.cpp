@@ -409,8 +409,8 @@ protected:
     }
 
     void key(UINT virtualKey) {
-        vorn::user::inputRouter().key(virtualKey, true);
-        vorn::user::inputRouter().key(virtualKey, false);
+        vorn::user::inputRouter().key(virtualKey, true, {});
+        vorn::user::inputRouter().key(virtualKey, false, {});
         session.pump();
     }
 

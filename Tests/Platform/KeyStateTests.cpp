@@ -48,7 +48,7 @@ TEST(KeyStateTest, AKeyChangesWhenItsMessageIsTakenAndEachPressToggles) {
     vorn::test::HeadlessSession session;
     makeWindow();
     auto& router = vorn::user::inputRouter();
-    router.key(VK_CONTROL, true);
+    router.key(VK_CONTROL, true, {});
     EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "not yet read from the queue";
     MSG msg;
     // Whatever the window's creation left comes first.
@@ -61,10 +61,10 @@ TEST(KeyStateTest, AKeyChangesWhenItsMessageIsTakenAndEachPressToggles) {
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_LT(GetKeyState(VK_CONTROL), 0);
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 1, 1);
-    router.key(VK_CONTROL, true);  // held: repeats do not toggle again
-    router.key(VK_CONTROL, false);
-    router.key(VK_CONTROL, true);
-    router.key(VK_CONTROL, false);
+    router.key(VK_CONTROL, true, {});  // held: repeats do not toggle again
+    router.key(VK_CONTROL, false, {});
+    router.key(VK_CONTROL, true, {});
+    router.key(VK_CONTROL, false, {});
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 1, 0);
@@ -148,11 +148,11 @@ TEST(SystemKeyTest, AltIsLetGoWhenTheKeyboardGoesToAnotherProgram) {
     vorn::test::HeadlessSession session;
     HWND hwnd = makeWindow();
     auto& router = vorn::user::inputRouter();
-    router.key(VK_MENU, true);
+    router.key(VK_MENU, true, {});
     router.focus(hwnd, false);
     router.focus(hwnd, true);
     SetFocus(hwnd);
-    router.key('A', true);
+    router.key('A', true, U"a");
     MSG msg;
     UINT last = 0;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

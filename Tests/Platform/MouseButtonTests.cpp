@@ -97,8 +97,8 @@ TEST_F(MouseButtonTest, EachButtonComesWithTheFlagsOfWhatIsHeld) {
             case Input::Move: router.mouse(MouseAction::Move, at); break;
             case Input::Press: router.mouse(MouseAction::Press, at, input.button); break;
             case Input::Release: router.mouse(MouseAction::Release, at, input.button); break;
-            case Input::KeyDown: router.key(input.virtualKey, true); break;
-            case Input::KeyUp: router.key(input.virtualKey, false); break;
+            case Input::KeyDown: router.key(input.virtualKey, true, {}); break;
+            case Input::KeyUp: router.key(input.virtualKey, false, {}); break;
         }
         if (input.msg != 0) expected.push_back({pad, input.msg, input.keys, MAKELPARAM(20, 30)});
     }

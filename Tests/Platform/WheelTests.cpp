@@ -97,11 +97,11 @@ TEST(WheelTest, CarriesTheButtonsAndKeysHeld) {
     HWND window = makeTopLevel(100, 100);
     SetFocus(window);
     auto& router = vorn::user::inputRouter();
-    router.key(VK_CONTROL, true);
+    router.key(VK_CONTROL, true, {});
     router.mouse(MouseAction::Press, POINT{150, 150}, MouseButton::Middle);
     router.wheel(POINT{150, 150}, WHEEL_DELTA);
     router.mouse(MouseAction::Release, POINT{150, 150}, MouseButton::Middle);
-    router.key(VK_CONTROL, false);
+    router.key(VK_CONTROL, false, {});
     router.wheel(POINT{150, 150}, -3 * WHEEL_DELTA);
     session.pump();
     LPARAM at = MAKELPARAM(150, 150);

@@ -99,6 +99,9 @@ DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, 
 HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes);
 HLOCAL WINAPI LocalFree(HLOCAL hMem);
 
+// A time without end (GetCaretBlinkTime's answer when the caret does not blink).
+#define INFINITE 0xFFFFFFFF
+
 // The global heap, for the clipboard's data: fixed blocks, or moveable ones that GlobalLock
 // gives the address of.
 #define GMEM_FIXED 0x0000

@@ -197,6 +197,7 @@ using LPMSG = MSG*;
 // Virtual keys.
 #define VK_BACK 0x08
 #define VK_TAB 0x09
+#define VK_CLEAR 0x0C
 #define VK_RETURN 0x0D
 #define VK_SHIFT 0x10
 #define VK_CONTROL 0x11
@@ -213,8 +214,32 @@ using LPMSG = MSG*;
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SEPARATOR 0x6C
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
 #define VK_F1 0x70
 #define VK_F4 0x73
+// The punctuation keys, named by what they type on a US keyboard (VK_OEM_1 ;, VK_OEM_2 /,
+// VK_OEM_3 `, VK_OEM_4 [, VK_OEM_5 backslash, VK_OEM_6 ], VK_OEM_7 '), and VK_OEM_102, the key
+// beside the left Shift of a 102-key keyboard.
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
+// A character typed without a key of its own (an input method's text, injected text).
+#define VK_PACKET 0xE7
 
 // ShowWindow commands.
 #define SW_HIDE 0
@@ -658,6 +683,8 @@ HWND WINAPI GetActiveWindow();
 // The keyboard as the thread has read its key messages: the high bit while the key is down,
 // the low bit toggled by each press.
 SHORT WINAPI GetKeyState(int nVirtKey);
+UINT WINAPI GetCaretBlinkTime();
+BOOL WINAPI SetCaretBlinkTime(UINT uMSeconds);
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

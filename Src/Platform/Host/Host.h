@@ -31,6 +31,11 @@ constexpr int kDesignDpi = 96;
 // The stock cursors are handles of their own range: this base plus the IDC_ id.
 constexpr std::uintptr_t kStockCursorBase = 0x7F000000;
 
+// Windows' caret blink time when nothing else is set, and GetCaretBlinkTime's answer when the
+// caret does not blink (INFINITE).
+constexpr UINT kDefaultCaretBlinkTime = 530;
+constexpr UINT kCaretDoesNotBlink = 0xFFFFFFFF;
+
 enum class MouseAction { Move, Press, Release };
 
 // The button of a Press or Release.
@@ -67,8 +72,12 @@ public:
     // The wheel turned by delta, in WHEEL_DELTA units (120 a notch), positive away from the
     // user, with the pointer at screen.
     virtual void wheel(POINT screen, int delta) = 0;
-    virtual void key(UINT virtualKey, bool down) = 0;
-    virtual void character(unsigned char c) = 0;
+    // A key went down or up. What a key going down typed comes with it, as the desktop's
+    // keyboard layout and input method made it (empty for keys that type nothing: arrows,
+    // function keys, a dead key whose sequence is not complete); TranslateMessage makes the
+    // character messages of exactly that text. A key the layer has no code for types with
+    // VK_PACKET, as does text an input method hands over on its own.
+    virtual void key(UINT virtualKey, bool down, std::u32string_view typed) = 0;
     // The desktop gave the keyboard focus to one of our top-level windows, or gave it to
     // another program (topLevel, the window that had it, is nullptr when none of ours had it).
     // Only a host on a real desktop calls this.
@@ -192,6 +201,10 @@ public:
     virtual std::optional<std::string> clipboardText() = 0;
     // Whether the clipboard still holds what the program last put there.
     virtual bool clipboardIsOurs() = 0;
+
+    // The desktop's caret blink: the time the caret stays on, and off, in milliseconds;
+    // kCaretDoesNotBlink when the desktop turned blinking off.
+    virtual UINT caretBlinkTime() { return kDefaultCaretBlinkTime; }
 };
 
 // Called by a host once its screen metrics have changed: the top-level windows hear of it

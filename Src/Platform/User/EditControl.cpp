@@ -1,14 +1,16 @@
 // The EDIT control, single-line: its text is the window text, typed into (WM_CHAR), cut by
-// Backspace and Delete, with a caret and a selection that the arrows, Home, End (Shift extends)
-// and the mouse move; cut, copy and paste through the clipboard; the EM_ messages, and EN_
-// notifications to the parent through WM_COMMAND. The text model is EditText, the look
-// EditPaint, the gathering of a character typed byte by byte EditCharacters; start reading at
+// Backspace and Delete, with a caret that blinks at GetCaretBlinkTime's rate while the control
+// has the focus, and a selection that the arrows, Home, End (Shift extends) and the mouse move;
+// cut, copy and paste through the clipboard; the EM_ messages, and EN_ notifications to the
+// parent through WM_COMMAND. The text model is EditText, the look EditPaint, the gathering of a
+// character typed byte by byte EditCharacters; start reading at
 // Edit_Proc.
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "../Api/Kernel.h"
 #include "../Kernel/CodePage.h"
 #include "EditCharacters.h"
 #include "EditClipboard.h"
@@ -39,6 +41,28 @@ EditText load(HWND hwnd) {
                     static_cast<std::size_t>(get(hwnd, kAnchor)));
 }
 
+// The control's own timer, which blinks the caret.
+constexpr UINT_PTR kBlinkTimer = 1;
+
+// The caret shows now and, while the control has the focus, blinks from now on at the rate
+// GetCaretBlinkTime gives, so that it stays in sight while the user types or moves it.
+void restartBlink(HWND hwnd) {
+    setFlag(hwnd, kCaretOff, false);
+    UINT blink = GetCaretBlinkTime();
+    bool blinks = hasFlag(hwnd, kFocused) && blink != INFINITE;
+    if (blinks) {
+        SetTimer(hwnd, kBlinkTimer, blink, nullptr);
+    } else if (hasFlag(hwnd, kBlinking)) {
+        KillTimer(hwnd, kBlinkTimer);
+    }
+    setFlag(hwnd, kBlinking, blinks);
+}
+
+void blink(HWND hwnd) {
+    setFlag(hwnd, kCaretOff, !hasFlag(hwnd, kCaretOff));
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 // Keeps the model's caret and selection, and its text when asked, with the caret in view.
 void store(HWND hwnd, const EditText& model, bool withText) {
     if (withText) textOf(hwnd) = model.text();
@@ -47,6 +71,7 @@ void store(HWND hwnd, const EditText& model, bool withText) {
     EditLayout layout =
         Edit_Layout(hwnd, model.text(), static_cast<std::size_t>(get(hwnd, kFirstVisible)));
     set(hwnd, kFirstVisible, static_cast<LONG_PTR>(Edit_ScrollFor(layout, model.caret())));
+    if (hasFlag(hwnd, kFocused)) restartBlink(hwnd);
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -280,6 +305,7 @@ LRESULT onMouse(HWND hwnd, UINT msg, LPARAM lParam) {
 void onFocus(HWND hwnd, bool gained) {
     setFlag(hwnd, kFocused, gained);
     Edit_ForgetTypedBytes(hwnd);
+    restartBlink(hwnd);
     if (!gained && hasFlag(hwnd, kDragging)) {
         setFlag(hwnd, kDragging, false);
         if (GetCapture() == hwnd) ReleaseCapture();
@@ -339,6 +365,9 @@ LRESULT CALLBACK Edit_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP: return onMouse(hwnd, msg, lParam);
         case WM_CAPTURECHANGED: setFlag(hwnd, kDragging, false); return 0;
+        case WM_TIMER:
+            if (wParam == kBlinkTimer) blink(hwnd);
+            return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT) {
                 SetCursor(LoadCursorA(nullptr, IDC_IBEAM));

@@ -165,8 +165,7 @@ void Edit_Paint(HWND hwnd) {
         SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         drawRun(hdc, layout, from, to);
     }
-    if (focused) {
-        // FIXME: the caret does not blink.
+    if (focused && !edit::hasFlag(hwnd, edit::kCaretOff)) {
         int x = std::clamp(layout.xOf(caret), 0, std::max(0, static_cast<int>(client.right) - 1));
         // One pixel wide at 96 dpi, wider as the DPI grows.
         RECT bar{x, layout.area.top, x + gdi::scaledForDpi(1), layout.area.top + layout.lineHeight};

@@ -13,6 +13,8 @@ enum Slot : int { kCaret, kAnchor, kFirstVisible, kLimit, kFont, kFlags, kPendin
 inline constexpr LONG_PTR kModified = 0x01;  // EM_GETMODIFY
 inline constexpr LONG_PTR kFocused = 0x02;   // between WM_SETFOCUS and WM_KILLFOCUS
 inline constexpr LONG_PTR kDragging = 0x04;  // the left button selects, the mouse captured
+inline constexpr LONG_PTR kBlinking = 0x08;  // the caret's blink timer runs
+inline constexpr LONG_PTR kCaretOff = 0x10;  // the caret is in the off half of its blink
 
 inline LONG_PTR get(HWND hwnd, Slot slot) {
     return GetWindowLongPtrA(hwnd, slot * static_cast<int>(sizeof(LONG_PTR)));

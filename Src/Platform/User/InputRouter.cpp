@@ -199,7 +199,7 @@ void InputRouter::wheel(POINT screen, int delta) {
                  pointParam(screen.x, screen.y));
 }
 
-void InputRouter::key(UINT virtualKey, bool down) {
+void InputRouter::key(UINT virtualKey, bool down, std::u32string_view typed) {
     InputState& state = inputState();
     WPARAM mouseKey = mouseKeyOf(virtualKey);
     state.heldKeys = down ? state.heldKeys | mouseKey : state.heldKeys & ~mouseKey;
@@ -208,15 +208,10 @@ void InputRouter::key(UINT virtualKey, bool down) {
     if (target == nullptr) {
         return;
     }
-    queue().post(target, message.message, virtualKey, message.lParam);
-}
-
-void InputRouter::character(unsigned char c) {
-    InputState& state = inputState();
-    HWND target = keyTarget(state);
-    if (target != nullptr) {
-        KeyMessage message = characterMessageFor(state);
-        queue().post(target, message.message, c, message.lParam);
+    if (down && !typed.empty()) {
+        queue().postKey(target, message.message, virtualKey, message.lParam, std::u32string(typed));
+    } else {
+        queue().post(target, message.message, virtualKey, message.lParam);
     }
 }
 

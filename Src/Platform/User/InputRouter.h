@@ -11,8 +11,7 @@ public:
     void mouse(vorn::host::MouseAction action, POINT screen,
                vorn::host::MouseButton button = vorn::host::MouseButton::Left) override;
     void wheel(POINT screen, int delta) override;
-    void key(UINT virtualKey, bool down) override;
-    void character(unsigned char c) override;
+    void key(UINT virtualKey, bool down, std::u32string_view typed) override;
     void focus(HWND topLevel, bool gained) override;
     bool postAsOutsider(std::string_view windowClass, UINT msg, WPARAM wParam,
                         LPARAM lParam) override;

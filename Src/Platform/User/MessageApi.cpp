@@ -9,6 +9,7 @@
 #include "KeyState.h"
 #include "MessageQueue.h"
 #include "Timers.h"
+#include "TypedText.h"
 #include "UpdateRegion.h"
 #include "WindowSurface.h"
 #include "WindowTable.h"
@@ -126,29 +127,27 @@ BOOL WINAPI PeekMessageA(LPMSG out, HWND filter, UINT min, UINT max, UINT remove
     return TRUE;
 }
 
-// A key pressed with Alt (WM_SYSKEYDOWN) types its character as WM_SYSCHAR.
+// A key press types the text the keyboard made of it, which came with its message: one
+// character message per byte in the code page, WM_SYSCHAR for a key pressed with Alt
+// (WM_SYSKEYDOWN), next in the queue, before any input that came after the key. A key message
+// the program made itself types nothing.
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-    if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) {
+    if (msg == nullptr) {
         return FALSE;
     }
-    WPARAM vk = msg->wParam;
-    WPARAM c = 0;
-    if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK || vk == VK_TAB || vk == VK_SPACE) {
-        c = vk;
-    } else if ((vk >= '0' && vk <= '9')) {
-        c = vk;
-    } else if (vk >= 'A' && vk <= 'Z') {
-        // Control with a letter types its control character (Ctrl+A is 1), Shift a capital.
-        if (vorn::user::isKeyDown(VK_CONTROL)) {
-            c = vk - 'A' + 1;
-        } else {
-            c = vorn::user::isKeyDown(VK_SHIFT) ? vk : vk - 'A' + 'a';
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) {
+        return TRUE;
+    }
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
+        return FALSE;
+    }
+    if (const std::u32string* typed = queue().typedText().of(*msg)) {
+        std::vector<vorn::user::CharacterMessage> characters =
+            vorn::user::characterMessagesOf(msg->message, *typed);
+        for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
+            queue().postFirst(msg->hwnd, it->message, it->code, msg->lParam);
         }
     }
-    if (c == 0) {
-        return FALSE;
-    }
-    queue().post(msg->hwnd, msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, c, msg->lParam);
     return TRUE;
 }
 

@@ -19,15 +19,31 @@ bool passes(const MSG& msg, HWND filter, UINT min, UINT max) {
 }  // namespace
 
 void MessageQueue::post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    postKey(hwnd, msg, wParam, lParam, {});
+}
+
+void MessageQueue::postKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                           std::u32string typed) {
     messages_.push_back(
-        MSG{hwnd, msg, wParam, lParam, vorn::host::current().tickCount(), POINT{0, 0}});
+        {MSG{hwnd, msg, wParam, lParam, vorn::host::current().tickCount(), POINT{0, 0}},
+         std::move(typed)});
+}
+
+void MessageQueue::postFirst(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    messages_.push_front(
+        {MSG{hwnd, msg, wParam, lParam, vorn::host::current().tickCount(), POINT{0, 0}}, {}});
 }
 
 std::optional<MSG> MessageQueue::take(HWND filter, UINT min, UINT max, bool remove) {
     for (auto it = messages_.begin(); it != messages_.end(); ++it) {
-        if (passes(*it, filter, min, max)) {
-            MSG msg = *it;
+        if (passes(it->msg, filter, min, max)) {
+            MSG msg = it->msg;
             if (remove) {
+                // Every key-down, so that one that typed nothing is not taken for an earlier
+                // one of the same content that did.
+                if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+                    typed_.taken(msg, std::move(it->typed));
+                }
                 messages_.erase(it);
             }
             return msg;
@@ -37,7 +53,7 @@ std::optional<MSG> MessageQueue::take(HWND filter, UINT min, UINT max, bool remo
 }
 
 void MessageQueue::discardFor(HWND hwnd) {
-    std::erase_if(messages_, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
+    std::erase_if(messages_, [hwnd](const Queued& queued) { return queued.msg.hwnd == hwnd; });
 }
 
 std::optional<MSG> MessageQueue::takeQuit(bool remove) {

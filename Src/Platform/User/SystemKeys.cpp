@@ -34,11 +34,6 @@ KeyMessage keyMessageFor(InputState& state, UINT virtualKey, bool down) {
     return {message, lParam};
 }
 
-KeyMessage characterMessageFor(const InputState& state) {
-    if (state.altHeld && !controlHeld(state)) return {WM_SYSCHAR, 1 | kAltContext};
-    return {WM_CHAR, 1};
-}
-
 void forgetSystemKeys(InputState& state) {
     state.altHeld = false;
     state.altAlone = false;

@@ -1,6 +1,6 @@
 // The system keys: a key pressed while Alt is held (without Control), and F10, makes
-// WM_SYSKEYDOWN and WM_SYSKEYUP instead of WM_KEYDOWN and WM_KEYUP, and a character typed so
-// WM_SYSCHAR, as the input comes, before any program reads it.
+// WM_SYSKEYDOWN and WM_SYSKEYUP instead of WM_KEYDOWN and WM_KEYUP, as the input comes, before
+// any program reads it; what such a key types TranslateMessage makes WM_SYSCHAR.
 #pragma once
 
 #include "WindowState.h"
@@ -14,9 +14,6 @@ struct KeyMessage {
 
 // The message of a key going down or up; notes Alt in the state.
 KeyMessage keyMessageFor(InputState& state, UINT virtualKey, bool down);
-
-// The message of a character the host types as it is: WM_SYSCHAR while Alt is held.
-KeyMessage characterMessageFor(const InputState& state);
 
 // The keyboard went to another program: whatever was held is let go there.
 void forgetSystemKeys(InputState& state);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "../Api/User.h"
 
@@ -27,6 +28,8 @@ struct InputState {
     // what makes the system key messages (SystemKeys.h).
     bool altHeld = false;
     bool altAlone = false;
+    // The caret's blink time as SetCaretBlinkTime set it; none: the desktop's.
+    std::optional<UINT> caretBlinkTime;
 };
 
 InputState& inputState();

@@ -184,11 +184,18 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
             clickAt(step, sink.closeBoxCentre(step.text),
                     "no visible window with a close box named ");
             break;
-        case K::KeyDown: sink.key(step.code, true); break;
-        case K::KeyUp: sink.key(step.code, false); break;
+        case K::KeyDown: sink.key(step.code, true, keyboard_.press(step.code)); break;
+        case K::KeyUp:
+            keyboard_.release(step.code);
+            sink.key(step.code, false, {});
+            break;
         case K::Type:
-            for (char c : step.text) {
-                sink.character(static_cast<unsigned char>(c));
+            // Each character of the program's code page as a key of its own, as Windows types
+            // injected text.
+            for (const vorn::kernel::AnsiChar& c : vorn::kernel::decodeAnsi(step.text)) {
+                std::u32string typed(1, c.code);
+                sink.key(VK_PACKET, true, typed);
+                sink.key(VK_PACKET, false, {});
             }
             break;
         case K::Clipboard:

@@ -12,6 +12,7 @@
 #include "HeadlessDesktop.h"
 #include "HeadlessShell.h"
 #include "Script.h"
+#include "ScriptKeyboard.h"
 #include "ScriptedStatistics.h"
 
 namespace vorn::host {
@@ -76,6 +77,7 @@ private:
     HeadlessDesktop desktop_;
     HeadlessShell shell_;
     ScriptedStatistics statistics_;
+    ScriptKeyboard keyboard_;
     size_t next_ = 0;
     std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
     std::optional<DWORD> waitUntil_;

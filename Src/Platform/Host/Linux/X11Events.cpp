@@ -1,11 +1,13 @@
 // X events become the layer's input here, in one switch: pointer and keys to the window under
-// the pointer or with the focus, exposures shown again from the host's copy, and changes of
-// the desktop and of the screen told to the appbar manager.
+// the pointer or with the focus (keys with the text they typed), exposures shown again from the
+// host's copy, changes of the desktop and of the screen told to the appbar manager, and of the
+// desktop's settings read again.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <optional>
 
+#include "../../Api/User.h"
 #include "X11HostImpl.h"
 #include "X11Keys.h"
 #include "X11Pointer.h"
@@ -44,11 +46,35 @@ void X11Host::randrChanged(XEvent& event, InputSink& sink) {
     }
 }
 
+// A key press types what the input method gives for it; one that comes without a key (keycode
+// 0) is text the input method hands over on its own, such as a composed character.
+void X11Host::keyChanged(XKeyEvent& event, InputSink& sink) {
+    if (!windows_.ours(event.window)) return;
+    if (event.type == KeyRelease) {
+        if (std::optional<UINT> key = pressedKeys_.release(event.keycode))
+            sink.key(*key, false, {});
+        return;
+    }
+    std::u32string typed = typedText(keysymOf(event), inputMethod_.lookup(event));
+    if (event.keycode == 0) {
+        if (typed.empty()) return;
+        sink.key(VK_PACKET, true, typed);
+        sink.key(VK_PACKET, false, {});
+        return;
+    }
+    UINT key = virtualKeyOf(event);
+    if (key == 0 && !typed.empty()) key = VK_PACKET;
+    if (key == 0) return;
+    pressedKeys_.press(event.keycode, key);
+    sink.key(key, true, typed);
+}
+
 void X11Host::dispatch(XEvent& event, InputSink& sink) {
     if (screens_.isScreenChange(event)) {
         randrChanged(event, sink);
         return;
     }
+    if (settings_.handle(event)) return;
     switch (event.type) {
         case ButtonPress:
         case ButtonRelease: {
@@ -81,13 +107,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             }
             break;
         case KeyPress:
-        case KeyRelease: {
-            if (!windows_.ours(event.xkey.window)) break;
-            TypedKey key = translateKey(event.xkey);
-            if (key.virtualKey != 0) sink.key(key.virtualKey, event.type == KeyPress);
-            if (key.typed) sink.character(*key.typed);
-            break;
-        }
+        case KeyRelease: keyChanged(event.xkey, sink); break;
         case Expose: {
             const XExposeEvent& e = event.xexpose;
             windows_.expose(e.window, RECT{e.x, e.y, e.x + e.width, e.y + e.height});
@@ -113,6 +133,7 @@ void X11Host::dispatch(XEvent& event, InputSink& sink) {
             }
             HWND hwnd = windows_.handleOf(e.window);
             if (hwnd == nullptr) break;
+            inputMethod_.focus(e.window, event.type == FocusIn);
             // Between two of our windows the FocusIn that follows does the activation.
             if (event.type == FocusOut && focusIsOurs()) break;
             sink.focus(hwnd, event.type == FocusIn);

@@ -14,8 +14,10 @@ namespace vorn::host {
 
 X11Host::X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& options)
     : display_(std::move(display)),
+      inputMethod_(*display_),
+      settings_(*display_),
       screens_(*display_),
-      windows_(*display_, screens_),
+      windows_(*display_, screens_, inputMethod_),
       desktop_(*display_, screens_, windows_),
       pointer_(*display_, windows_),
       clipboard_(*display_),
@@ -74,7 +76,8 @@ bool X11Host::waitForEvents(std::optional<DWORD> deadline, int externalFd, Input
     while (XPending(d) > 0) {
         XEvent event;
         XNextEvent(d, &event);
-        dispatch(event, sink);
+        // The input method sees every event first and keeps what it takes.
+        if (!inputMethod_.filter(event)) dispatch(event, sink);
     }
     XFlush(d);
     return true;

@@ -12,8 +12,11 @@
 #include "X11Desktop.h"
 #include "X11Display.h"
 #include "X11Host.h"
+#include "X11InputMethod.h"
+#include "X11Keys.h"
 #include "X11Pointer.h"
 #include "X11Screens.h"
+#include "X11Settings.h"
 #include "X11Startup.h"
 #include "X11Windows.h"
 
@@ -51,6 +54,7 @@ public:
     std::optional<std::string> clipboardText() override { return clipboard_.text(); }
     bool clipboardIsOurs() override { return clipboard_.owned(); }
     DesktopShell& shell() override { return launchShell_; }
+    UINT caretBlinkTime() override { return settings_.caretBlinkTime(); }
 
     // Hands one X event to the layer (X11Events.cpp).
     void dispatch(XEvent& event, InputSink& sink);
@@ -62,8 +66,12 @@ private:
     // RandR's change of the screen: the metrics, the desktop's strips and work area, then the
     // windows and the appbars are told.
     void randrChanged(XEvent& event, InputSink& sink);
+    // A key went down or up: its virtual key with the text the layout and input method made.
+    void keyChanged(XKeyEvent& event, InputSink& sink);
 
     std::unique_ptr<X11Display> display_;
+    X11InputMethod inputMethod_;
+    X11Settings settings_;
     X11Screens screens_;
     X11Windows windows_;
     X11Desktop desktop_;
@@ -75,6 +83,7 @@ private:
     bool recordSessionEnd_;
     int dpi_;
     Window activeWindow_ = None;  // _NET_ACTIVE_WINDOW as last read
+    PressedKeys pressedKeys_;
 };
 
 }  // namespace vorn::host

@@ -16,12 +16,4 @@ std::string ansiToLatin1(std::string_view ansi) {
     return latin1;
 }
 
-std::optional<unsigned char> ansiFromCodePoint(std::uint32_t codePoint) {
-    std::optional<char> byte = vorn::kernel::ansiByte(codePoint);
-    if (!byte) {
-        return std::nullopt;
-    }
-    return static_cast<unsigned char>(*byte);
-}
-
 }  // namespace vorn::host

@@ -2,8 +2,6 @@
 // STRING) for window titles, Unicode code points for typed characters.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +12,5 @@ std::string ansiToUtf8(std::string_view ansi);
 
 // ISO 8859-1, as ICCCM's STRING is; a character beyond it becomes '?'.
 std::string ansiToLatin1(std::string_view ansi);
-
-// The Windows-1252 byte of a code point, or nothing when the code page has no such character.
-std::optional<unsigned char> ansiFromCodePoint(std::uint32_t codePoint);
 
 }  // namespace vorn::host

@@ -159,6 +159,7 @@ Window X11Windows::ensureWindow(TopLevel& top) {
         static_cast<unsigned>(heightOf(top.rect)), 0, display_.depth(), InputOutput,
         display_.visual(), CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
     describe(top);
+    inputMethod_.attach(top.xid);
     return top.xid;
 }
 
@@ -364,6 +365,7 @@ void X11Windows::destroy(HWND hwnd) {
     }
     (*it)->surface.reset();
     if ((*it)->xid != 0) {
+        inputMethod_.detach((*it)->xid);
         XDestroyWindow(display_.get(), (*it)->xid);
         XFlush(display_.get());
     }

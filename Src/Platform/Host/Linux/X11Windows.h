@@ -2,7 +2,7 @@
 // first present, show or reservation, mapped while visible, moved as it moves. Every X window
 // is undecorated (the layer draws its frames) and stands where the layer puts it. An appbar's
 // window is an EWMH dock with struts; a window with an owner or a modal frame is a dialog,
-// transient for its owner.
+// transient for its owner. Each has its input context from the moment it exists.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,6 +15,7 @@
 #include "../Desktop.h"
 #include "../Host.h"
 #include "X11Display.h"
+#include "X11InputMethod.h"
 #include "X11Screens.h"
 #include "X11Surface.h"
 
@@ -22,8 +23,8 @@ namespace vorn::host {
 
 class X11Windows {
 public:
-    X11Windows(X11Display& display, const X11Screens& screens)
-        : display_(display), screens_(screens) {}
+    X11Windows(X11Display& display, const X11Screens& screens, X11InputMethod& inputMethod)
+        : display_(display), screens_(screens), inputMethod_(inputMethod) {}
 
     void changed(WindowChange change, const TopLevelWindow& window);
     void present(HWND hwnd, const PixelView& pixels, const RECT& dirty);
@@ -69,6 +70,7 @@ private:
 
     X11Display& display_;
     const X11Screens& screens_;
+    X11InputMethod& inputMethod_;
     std::vector<std::unique_ptr<TopLevel>> windows_;
 };
 
