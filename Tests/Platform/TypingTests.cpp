@@ -218,9 +218,9 @@ TEST(ScriptKeyboardTest, KeysTypeAsOnAUSKeyboardAndTypeStepsTypeTheirText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        CodePage codePage(c.codePage);
         vorn::test::TempDir dir;
         vorn::test::HeadlessSession session(c.script);
+        CodePage codePage(c.codePage);
         makeWindow();
         g_log.clear();
         MSG msg;
