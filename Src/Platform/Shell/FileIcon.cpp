@@ -1,13 +1,16 @@
-// SHGetFileInfoA: the icon a Linux desktop shows for a file. A desktop entry shows its Icon, a
-// folder the folder icon, an executable the program icon, a document the icon of its content
-// type; each looked up in the user's icon theme. A shortcut shows its target's icon. A missing
-// file has none, so that the caller shows its own stock icon.
+// SHGetFileInfoA: the icon a Linux desktop shows for a file. A desktop entry shows its Icon (its
+// program's name when it has none), a folder the folder icon, an executable its own name's icon
+// or the program icon, a document the icon of its content type; each looked up in the user's
+// icon theme at the system's icon size. A shortcut shows its target's icon, a bare program name
+// the program its launch would run. A missing file has none, so that the caller shows its own
+// stock icon.
 #include "FileIcon.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,12 +25,17 @@
 #include "IconFile.h"
 #include "IconTheme.h"
 #include "LinkTarget.h"
+#include "ProgramCheck.h"
+#include "XdgDirs.h"
 
 namespace {
 
 constexpr DWORD kFileAttributeDirectory = 0x10;
-// The theme GNOME falls back on when the user chose none; hicolor comes after it anyway.
-constexpr const char* kDefaultTheme = "Adwaita";
+// How many found files may fail to draw before a lookup gives up: each is passed over for the
+// next best.
+constexpr int kDrawAttempts = 8;
+// The user's choice of theme is asked for again after this long.
+constexpr auto kThemeRecheck = std::chrono::seconds(2);
 
 constexpr UINT kSupportedFlags =
     SHGFI_ICON | SHGFI_SMALLICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES | SHGFI_DISPLAYNAME;
@@ -37,40 +45,107 @@ bool endsWith(const std::string& text, std::string_view suffix) {
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// An absolute path to a picture, or theme names to try in order.
+std::string finalName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An absolute path to a picture, or what to look for in the icon theme.
 struct IconChoice {
     std::string file;
-    std::vector<std::string> names;
+    vorn::shell::IconQuery query;
 };
+
+// Entries often name their icon with the file's extension; the theme knows it without.
+std::string withoutPictureExtension(std::string name) {
+    for (std::string_view extension : {".png", ".svg", ".xpm"}) {
+        if (endsWith(name, extension)) {
+            name.resize(name.size() - extension.size());
+            break;
+        }
+    }
+    return name;
+}
+
+// An entry without an icon shows its program's: the name of the file its Exec line runs, found
+// along the path as its launch finds it.
+std::string programIconName(const vorn::shell::DesktopEntry& entry) {
+    std::optional<std::vector<std::string>> argv = vorn::shell::splitExec(entry.exec);
+    if (!argv || argv->empty()) return "";
+    std::string program = vorn::shell::findProgram(argv->front());
+    return finalName(program.empty() ? argv->front() : program);
+}
+
+IconChoice entryIcon(const std::string& path) {
+    IconChoice choice{
+        .query = {.fallbacks = {"application-x-executable", "application-x-desktop"}}};
+    std::optional<vorn::shell::DesktopEntry> entry = vorn::shell::loadDesktopEntry(path);
+    if (!entry) return choice;
+    if (!entry->icon.empty() && entry->icon.front() == '/') {
+        choice.file = entry->icon;
+    } else if (!entry->icon.empty()) {
+        choice.query.name = withoutPictureExtension(entry->icon);
+    } else {
+        choice.query.name = programIconName(*entry);
+    }
+    return choice;
+}
 
 IconChoice chooseIcon(const std::string& path, bool directory, bool executable,
                       vorn::host::DesktopShell& shell) {
-    if (directory) return {.names = {"folder", "inode-directory"}};
-    if (endsWith(path, ".desktop")) {
-        IconChoice choice{.names = {"application-x-executable", "application-x-desktop"}};
-        if (auto entry = vorn::shell::loadDesktopEntry(path); entry && !entry->icon.empty()) {
-            if (entry->icon.front() == '/') {
-                choice.file = entry->icon;
-            } else {
-                choice.names.insert(choice.names.begin(), entry->icon);
-            }
-        }
-        return choice;
+    if (directory) return {.query = {.name = "folder", .fallbacks = {"inode-directory"}}};
+    if (endsWith(path, ".desktop")) return entryIcon(path);
+    if (executable) {
+        return {.query = {.name = finalName(path),
+                          .fallbacks = {"application-x-executable", "system-run"}}};
     }
-    if (executable) return {.names = {"application-x-executable", "system-run"}};
-    IconChoice choice{.names = shell.contentTypeIcons(shell.contentType(path))};
-    choice.names.push_back("text-x-generic");
+    std::vector<std::string> names = shell.contentTypeIcons(shell.contentType(path));
+    IconChoice choice;
+    if (!names.empty()) {
+        choice.query.name = names.front();
+        choice.query.fallbacks.assign(names.begin() + 1, names.end());
+    }
+    choice.query.fallbacks.push_back("text-x-generic");
     return choice;
+}
+
+// The user's theme, asked of the desktop at most every two seconds.
+struct ChosenTheme {
+    std::string name;
+    std::chrono::steady_clock::time_point asked{};
+    bool known = false;
+};
+
+ChosenTheme& chosenTheme() {
+    static auto* theme = new ChosenTheme();
+    return *theme;
+}
+
+const std::string& userTheme(vorn::host::DesktopShell& shell) {
+    ChosenTheme& theme = chosenTheme();
+    auto now = std::chrono::steady_clock::now();
+    if (!theme.known || now - theme.asked >= kThemeRecheck) {
+        theme.name = shell.iconTheme();
+        theme.asked = now;
+        theme.known = true;
+    }
+    return theme.name;
 }
 
 HICON loadChoice(const IconChoice& choice, int size, vorn::host::DesktopShell& shell) {
     if (!choice.file.empty()) {
         if (HICON icon = vorn::shell::loadIconFile(choice.file, size)) return icon;
     }
-    std::string theme = shell.iconTheme();
-    std::optional<std::string> file =
-        vorn::shell::findThemeIcon(choice.names, size, theme.empty() ? kDefaultTheme : theme);
-    return file ? vorn::shell::loadIconFile(*file, size) : nullptr;
+    vorn::shell::IconQuery query = choice.query;
+    query.size = size;
+    vorn::shell::IconSearchPath path = vorn::shell::iconSearchPath();
+    for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
+        std::optional<std::string> file = vorn::shell::findIcon(query, userTheme(shell), path);
+        if (!file) return nullptr;
+        if (HICON icon = vorn::shell::loadIconFile(*file, size)) return icon;
+        vorn::shell::markIconUnusable(*file);
+    }
+    return nullptr;
 }
 
 std::uint64_t& callCount() {
@@ -82,6 +157,12 @@ std::uint64_t& callCount() {
 
 std::uint64_t vorn::shell::fileInfoCallCount() {
     return callCount();
+}
+
+void vorn::shell::forgetFileIcons() {
+    chosenTheme() = ChosenTheme();
+    forgetIconThemes();
+    forgetIconFiles();
 }
 
 DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi,
@@ -105,7 +186,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;
     }
-    const std::string& path = *mapped;
+    std::string path = *mapped;
     bool directory = false;
     bool executable = false;
     if (uFlags & SHGFI_USEFILEATTRIBUTES) {
@@ -114,8 +195,14 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
     } else {
         struct stat st;
         if (stat(path.c_str(), &st) != 0) {
-            SetLastError(vorn::kernel::win32ErrorFromErrnoForPath(errno, path));
-            return 0;
+            int error = errno;
+            // A bare program name shows the program its launch would run.
+            std::string program = vorn::shell::programOnPath(path);
+            if (program.empty() || stat(program.c_str(), &st) != 0) {
+                SetLastError(vorn::kernel::win32ErrorFromErrnoForPath(error, path));
+                return 0;
+            }
+            path = program;
         }
         directory = S_ISDIR(st.st_mode);
         executable = !directory && access(path.c_str(), X_OK) == 0;

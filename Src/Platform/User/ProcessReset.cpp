@@ -6,6 +6,7 @@
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
+#include "../Shell/FileIcon.h"
 #include "Clipboard.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
@@ -30,6 +31,7 @@ void resetProcessForTests() {
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
     vorn::shell::resetAppBarsForTests();
+    vorn::shell::forgetFileIcons();
 }
 
 }  // namespace vorn::user
