@@ -71,19 +71,17 @@ IconThemeCache& iconThemeCache() {
 
 void IconThemeCache::use(const IconSearchPath& path) {
     auto now = std::chrono::steady_clock::now();
-    if (!(path == path_)) {
-        forget();
-        path_ = path;
-    } else if (now - checked_ >= kCheckInterval) {
-        if (changed()) forget();
-    } else {
-        return;
+    if (started_ && path == path_) {
+        if (now - checked_ < kCheckInterval) return;
+        checked_ = now;
+        if (!changed()) return;
     }
+    forget();
+    path_ = path;
+    started_ = true;
     checked_ = now;
-    if (seen_.empty()) {
-        for (const std::string& dir : path_.themeDirs) see(dir);
-        for (const std::string& dir : path_.looseDirs) see(dir);
-    }
+    for (const std::string& dir : path_.themeDirs) see(dir);
+    for (const std::string& dir : path_.looseDirs) see(dir);
 }
 
 void IconThemeCache::forget() {
@@ -92,6 +90,7 @@ void IconThemeCache::forget() {
     unusable_.clear();
     answers_.clear();
     seen_.clear();
+    started_ = false;
 }
 
 void IconThemeCache::see(const std::string& dir) {

@@ -82,6 +82,7 @@ private:
     std::unordered_map<std::string, std::optional<std::string>> answers_;
     std::vector<Seen> seen_;
     std::chrono::steady_clock::time_point checked_{};
+    bool started_ = false;
 };
 
 // The process's one cache.
