@@ -21,12 +21,11 @@
 #include "../Host/Host.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
-#include "DesktopEntry.h"
+#include "FileIconChoice.h"
 #include "IconFile.h"
 #include "IconTheme.h"
 #include "LinkTarget.h"
 #include "ProgramCheck.h"
-#include "XdgDirs.h"
 
 namespace {
 
@@ -39,75 +38,6 @@ constexpr auto kThemeRecheck = std::chrono::seconds(2);
 
 constexpr UINT kSupportedFlags =
     SHGFI_ICON | SHGFI_SMALLICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES | SHGFI_DISPLAYNAME;
-
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::string finalName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// An absolute path to a picture, or what to look for in the icon theme.
-struct IconChoice {
-    std::string file;
-    vorn::shell::IconQuery query;
-};
-
-// Entries often name their icon with the file's extension; the theme knows it without.
-std::string withoutPictureExtension(std::string name) {
-    for (std::string_view extension : {".png", ".svg", ".xpm"}) {
-        if (endsWith(name, extension)) {
-            name.resize(name.size() - extension.size());
-            break;
-        }
-    }
-    return name;
-}
-
-// An entry without an icon shows its program's: the name of the file its Exec line runs, found
-// along the path as its launch finds it.
-std::string programIconName(const vorn::shell::DesktopEntry& entry) {
-    std::optional<std::vector<std::string>> argv = vorn::shell::splitExec(entry.exec);
-    if (!argv || argv->empty()) return "";
-    std::string program = vorn::shell::findProgram(argv->front());
-    return finalName(program.empty() ? argv->front() : program);
-}
-
-IconChoice entryIcon(const std::string& path) {
-    IconChoice choice{
-        .query = {.fallbacks = {"application-x-executable", "application-x-desktop"}}};
-    std::optional<vorn::shell::DesktopEntry> entry = vorn::shell::loadDesktopEntry(path);
-    if (!entry) return choice;
-    if (!entry->icon.empty() && entry->icon.front() == '/') {
-        choice.file = entry->icon;
-    } else if (!entry->icon.empty()) {
-        choice.query.name = withoutPictureExtension(entry->icon);
-    } else {
-        choice.query.name = programIconName(*entry);
-    }
-    return choice;
-}
-
-IconChoice chooseIcon(const std::string& path, bool directory, bool executable,
-                      vorn::host::DesktopShell& shell) {
-    if (directory) return {.query = {.name = "folder", .fallbacks = {"inode-directory"}}};
-    if (endsWith(path, ".desktop")) return entryIcon(path);
-    if (executable) {
-        return {.query = {.name = finalName(path),
-                          .fallbacks = {"application-x-executable", "system-run"}}};
-    }
-    std::vector<std::string> names = shell.contentTypeIcons(shell.contentType(path));
-    IconChoice choice;
-    if (!names.empty()) {
-        choice.query.name = names.front();
-        choice.query.fallbacks.assign(names.begin() + 1, names.end());
-    }
-    choice.query.fallbacks.push_back("text-x-generic");
-    return choice;
-}
 
 // The user's theme, asked of the desktop at most every two seconds.
 struct ChosenTheme {
@@ -132,7 +62,7 @@ const std::string& userTheme(vorn::host::DesktopShell& shell) {
     return theme.name;
 }
 
-HICON loadChoice(const IconChoice& choice, int size, vorn::host::DesktopShell& shell) {
+HICON loadChoice(const vorn::shell::IconChoice& choice, int size, vorn::host::DesktopShell& shell) {
     if (!choice.file.empty()) {
         if (HICON icon = vorn::shell::loadIconFile(choice.file, size)) return icon;
     }
@@ -217,7 +147,8 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         vorn::host::DesktopShell& shell = vorn::host::current().shell();
         // The system's icon sizes, which grow with the DPI.
         int size = GetSystemMetrics((uFlags & SHGFI_SMALLICON) ? SM_CXSMICON : SM_CXICON);
-        HICON icon = loadChoice(chooseIcon(path, directory, executable, shell), size, shell);
+        HICON icon = loadChoice(vorn::shell::chooseFileIcon(path, directory, executable, shell),
+                                size, shell);
         psfi->hIcon = icon;
         psfi->iIcon = 0;
         if (icon == nullptr) {

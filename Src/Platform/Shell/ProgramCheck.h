@@ -17,10 +17,9 @@ struct ProgramProblem {
 // program is an absolute path to an executable file.
 ProgramProblem checkProgram(const std::string& program);
 
-// A bare program name (one without a slash) that names no file in the current folder is run
-// from the first folder of $PATH that has it, as execvp finds it: that program's absolute or
-// PATH-relative file, "" for a name with a slash or one on no folder of the path. A launch and
-// the icon shown for it find the same program.
+// The program a bare name (one without a slash) that names no file here stands for: the first
+// executable file of that name along $PATH, as execvp finds it; "" for a name with a slash or
+// one no folder of the path has. A launch and the icon shown for it find the same program.
 std::string programOnPath(const std::string& name);
 
 // A folder to start in must be there: ERROR_PATH_NOT_FOUND, naming it, when it is not.
