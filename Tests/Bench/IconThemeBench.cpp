@@ -200,13 +200,61 @@ void BM_SystemThemeLookupFirst(benchmark::State& state) {
     vorn::test::ScopedEnvironment system{{"XDG_DATA_DIRS", "/usr/local/share:/usr/share"},
                                          {"XDG_DATA_HOME", "/nonexistent"}};
     vorn::shell::IconSearchPath path = vorn::shell::iconSearchPath();
+    double before = residentKb();
     for (auto _ : state) {
         vorn::shell::forgetIconThemes();
         lookUpAll(names, "Adwaita", path);
     }
+    // What the index of the machine's themes holds, when run alone with --benchmark_filter
+    // (afterwards the memory of an earlier run is used again).
+    state.counters["resident_kb_added"] = residentKb() - before;
     vorn::shell::forgetIconThemes();
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
 BENCHMARK(BM_SystemThemeLookupFirst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SystemThemeLookupFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The first fill of 200 buttons from the machine's own themes: entries naming 200 of Adwaita's
+// 32-pixel icons, every folder of Adwaita and hicolor read for the first.
+void BM_SystemThemeFirstFillOf200Buttons(benchmark::State& state) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry :
+         fs::recursive_directory_iterator("/usr/share/icons/Adwaita/32x32", error)) {
+        if (entry.path().extension() == ".png") names.push_back(entry.path().stem().string());
+        if (names.size() == static_cast<size_t>(kButtons)) break;
+    }
+    if (names.size() < static_cast<size_t>(kButtons)) {
+        state.SkipWithError("no Adwaita theme in /usr/share/icons");
+        return;
+    }
+    vorn::test::TempDir dir;
+    vorn::test::HeadlessSession session;
+    vorn::test::ShellDesktop desktop{dir.path()};
+    vorn::test::ScopedEnvironment system{{"XDG_DATA_DIRS", "/usr/local/share:/usr/share"}};
+    desktop.chooseTheme("Adwaita");
+    std::vector<std::string> entries;
+    for (const std::string& name : names) {
+        entries.push_back(desktop.write(dir.path() / "apps" / (name + ".desktop"),
+                                        "[Desktop Entry]\nType=Application\nName=App\n"
+                                        "Exec=true\nIcon=" +
+                                            name + "\n"));
+    }
+    for (auto _ : state) {
+        vorn::shell::forgetFileIcons();
+        HIMAGELIST list = ImageList_Create(32, 32, ILC_MASK, kButtons, 0);
+        for (const std::string& entry : entries) {
+            SHFILEINFOA info{};
+            SHGetFileInfoA(entry.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_LARGEICON);
+            ImageList_ReplaceIcon(list, -1, info.hIcon);
+            DestroyIcon(info.hIcon);
+        }
+        if (ImageList_GetImageCount(list) != kButtons) state.SkipWithError("an icon is missing");
+        ImageList_Destroy(list);
+    }
+    vorn::shell::forgetFileIcons();
+    state.SetItemsProcessed(state.iterations() * kButtons);
+}
+BENCHMARK(BM_SystemThemeFirstFillOf200Buttons)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The icon theme lookup on themes the tests build: which file a name and size find through the
 // user's theme, its parents, hicolor and the unthemed folders; the closest size; inheritance that
 // loops; damaged indexes and pictures passed over; folders read once.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +193,49 @@ TEST_F(IconThemeTest, FoldersAreReadOnce) {
     EXPECT_EQ(find("app", 32, "hicolor"), "(none)");
     EXPECT_EQ(find("other", 32, "hicolor"),
               (themeDir("hicolor") / "32x32/apps/other.png").string());
+}
+
+// A theme folder's icon-theme.cache, as gtk-update-icon-cache writes it, is read in place of
+// its folders while it is not older than the folder; an old or damaged one is passed over.
+TEST_F(IconThemeTest, AThemesIconCacheStandsForItsFolders) {
+    desktop.theme("Cached", {16, 32});
+    desktop.theme("hicolor", {32});
+    std::string gone = icon("Cached", 32, "gone");
+    std::string small = icon("Cached", 16, "small");
+    fs::path root = themeDir("Cached");
+    std::string update = "gtk-update-icon-cache -f -q '" + root.string() + "' 2>/dev/null";
+    if (std::system(update.c_str()) != 0) GTEST_SKIP() << "no gtk-update-icon-cache";
+    fs::remove(gone);
+    EXPECT_EQ(find("gone", 32, "Cached"), gone) << "known from the cache alone";
+    EXPECT_EQ(find("small", 32, "Cached"), small) << "its folders are the index's";
+
+    auto setFolderTime = [&](std::time_t when) {
+        timespec times[2] = {{when, 0}, {when, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, root.c_str(), times, 0), 0);
+    };
+    setFolderTime(std::time(nullptr) + 3600);
+    vorn::shell::forgetIconThemes();
+    EXPECT_EQ(find("gone", 32, "Cached"), "(none)") << "an old cache: the folders are read";
+    EXPECT_EQ(find("small", 32, "Cached"), small);
+
+    // A cache whose only bucket's icon chains to itself, then one cut short.
+    std::string looping(
+        "\0\1\0\0\0\0\0\x0c\0\0\0\x30"    // version 1.0, hash at 12, folders at 48
+        "\0\0\0\1\0\0\0\x14"              // one bucket, its icon at 20
+        "\0\0\0\x14\0\0\0\x43\0\0\0\x20"  // next: itself; name at 67; images at 32
+        "\0\0\0\1\0\0\0\4\0\0\0\0"        // one image: folder 0, a PNG
+        "\0\0\0\0"                        // (to 48)
+        "\0\0\0\1\0\0\0\x38"              // one folder, its name at 56
+        "32x32/apps\0"
+        "gone\0",
+        72);
+    for (const std::string& cache : {looping, looping.substr(0, 30)}) {
+        desktop.write(root / "icon-theme.cache", cache);
+        setFolderTime(std::time(nullptr) - 3600);
+        vorn::shell::forgetIconThemes();
+        EXPECT_EQ(find("gone", 32, "Cached"), "(none)");
+        EXPECT_EQ(find("small", 32, "Cached"), small) << "a damaged cache: the folders are read";
+    }
 }
 
 // The environment's search path: themes in ~/.icons and every data folder, unthemed icons

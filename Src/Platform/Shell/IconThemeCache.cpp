@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "IconCacheFile.h"
+
 namespace vorn::shell {
 
 namespace {
@@ -165,6 +167,10 @@ const IndexedTheme* IconThemeCache::theme(const std::string& name) {
         std::string root = path_.themeDirs[base] + "/" + name;
         if (!mtimeOf(root)) continue;
         see(root);
+        if (readIconCacheFile(root, slot->index.dirs, static_cast<std::uint16_t>(base),
+                              slot->icons)) {
+            continue;
+        }
         for (size_t dir = 0; dir < slot->index.dirs.size(); ++dir) {
             readFolder(root + "/" + slot->index.dirs[dir].name, static_cast<std::uint16_t>(dir),
                        static_cast<std::uint16_t>(base), slot->icons);
