@@ -78,11 +78,13 @@ std::optional<std::vector<int>> folderMap(const Bytes& bytes, std::uint32_t list
     return map;
 }
 
-// One icon's images as places; false when they run past the file.
+// One icon's images as places; false when they run past the file or past what the file can
+// hold (budget: every image takes 8 bytes, so no honest file has more than that allows).
 bool addImages(const Bytes& bytes, std::uint32_t listAt, const std::vector<int>& folders,
-               std::uint16_t base, std::vector<IconPlace>& places) {
+               std::uint16_t base, std::vector<IconPlace>& places, size_t& budget) {
     std::optional<std::uint32_t> count = bytes.u32(listAt);
-    if (!count || *count > bytes.size() / 8) return false;
+    if (!count || *count > budget) return false;
+    budget -= *count;
     for (std::uint32_t i = 0; i < *count; ++i) {
         std::uint32_t at = listAt + 4 + 8 * i;
         std::optional<std::uint16_t> folder = bytes.u16(at);
@@ -108,6 +110,7 @@ bool readIcons(const Bytes& bytes, const std::vector<IconDir>& dirs, std::uint16
     if (!folders || !buckets || *buckets > bytes.size() / 4) return false;
     // Every icon takes 12 bytes: no honest chain is longer than that allows.
     size_t steps = bytes.size() / 12;
+    size_t images = bytes.size() / 8;
     for (std::uint32_t bucket = 0; bucket < *buckets; ++bucket) {
         std::optional<std::uint32_t> icon = bytes.u32(*hashAt + 4 + 4 * bucket);
         while (icon && *icon != kNone) {
@@ -118,7 +121,7 @@ bool readIcons(const Bytes& bytes, const std::vector<IconDir>& dirs, std::uint16
             std::optional<std::string_view> name = nameAt ? bytes.text(*nameAt) : std::nullopt;
             if (!next || !name || !imagesAt) return false;
             std::vector<IconPlace>& places = icons[std::string(*name)];
-            if (!addImages(bytes, *imagesAt, *folders, base, places)) return false;
+            if (!addImages(bytes, *imagesAt, *folders, base, places, images)) return false;
             icon = next;
         }
         if (!icon) return false;
