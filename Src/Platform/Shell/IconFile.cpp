@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 
 #include "../Gdi/IconTable.h"
@@ -46,6 +48,32 @@ std::optional<Picture> readPicture(const std::string& path, int size) {
     return readPixbufPicture(path);
 }
 
+// The picture in a square of size pixels: scaled by area to fit, its aspect kept, centred on
+// a clear ground.
+gdi::IconImage fittedImage(Picture picture, int size) {
+    gdi::IconImage image =
+        gdi::iconImageFromArgb(picture.width, picture.height, std::move(picture.argb));
+    if (image.width == image.height) return gdi::scaledImage(image, size, size);
+    double scale =
+        std::min(static_cast<double>(size) / image.width, static_cast<double>(size) / image.height);
+    int width = std::clamp(static_cast<int>(std::lround(image.width * scale)), 1, size);
+    int height = std::clamp(static_cast<int>(std::lround(image.height * scale)), 1, size);
+    gdi::IconImage scaled = gdi::scaledImage(image, width, height);
+    gdi::IconImage square = gdi::iconImageFromArgb(
+        size, size, std::vector<std::uint32_t>(static_cast<size_t>(size) * size, 0));
+    int left = (size - width) / 2;
+    int top = (size - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            size_t from = static_cast<size_t>(y) * width + x;
+            size_t to = static_cast<size_t>(top + y) * size + left + x;
+            square.argb[to] = scaled.argb[from];
+            square.mask[to] = scaled.mask[from];
+        }
+    }
+    return square;
+}
+
 const gdi::IconImage* keptImage(const std::string& key, const struct stat& st) {
     auto found = pictures().byFileAndSize.find(key);
     if (found == pictures().byFileAndSize.end()) return nullptr;
@@ -86,8 +114,7 @@ HICON loadIconFile(const std::string& path, int size) {
     if (image == nullptr) {
         std::optional<Picture> picture = readPicture(path, size);
         if (!picture) return nullptr;
-        Picture fitted = fittedPicture(*picture, size);
-        image = &keep(key, st, gdi::iconImageFromArgb(size, size, std::move(fitted.argb)));
+        image = &keep(key, st, fittedImage(std::move(*picture), size));
     }
     std::vector<gdi::IconImage> images{*image};
     return gdi::createIcon(std::move(images));

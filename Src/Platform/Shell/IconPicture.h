@@ -27,8 +27,4 @@ std::optional<Picture> readPngPicture(const std::string& path);
 std::optional<Picture> renderSvgPicture(const std::string& path, int size);
 std::optional<Picture> readPixbufPicture(const std::string& path);
 
-// The picture in a square of size pixels: scaled by area (each pixel the mean of what it
-// covers, weighted by alpha) to fit, its aspect kept, centred on a clear ground.
-Picture fittedPicture(const Picture& picture, int size);
-
 }  // namespace vorn::shell
