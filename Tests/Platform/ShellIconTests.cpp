@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Platform/Gdi/IconTable.h"
+#include "Platform/Host/Headless/HeadlessHost.h"
 #include "Platform/Shell/FileIcon.h"
 #include "Platform/Win32.h"
 #include "ShellTestDesktop.h"
@@ -203,6 +204,25 @@ TEST_F(ShellIconTest, BareProgramNamesAreFoundOnThePath) {
                                        "Exec=sketcher --new %f\n");
     EXPECT_EQ(iconOf(noIcon, false).colour, kGreen);
     std::filesystem::current_path(dir.path());
+}
+
+// At 192 dpi the system's icons are 64 and 32 pixels, and the theme's folders of those sizes
+// serve them.
+TEST_F(ShellIconTest, At192DpiTheIconsComeFromTheFoldersOfTheirSize) {
+    vorn::host::install(std::make_unique<vorn::host::HeadlessHost>(
+        vorn::host::HeadlessOptions{.script = "dpi 192\n"}));
+    desktop.theme("hicolor", {16, 32, 48, 64});
+    desktop.themeIcon("hicolor", 16, "editor", kGrey);
+    desktop.themeIcon("hicolor", 32, "editor", kRed);
+    desktop.themeIcon("hicolor", 48, "editor", kGrey);
+    desktop.themeIcon("hicolor", 64, "editor", kGreen);
+    std::string file = entry("editor.desktop", "editor");
+    ShellIcon large = iconOf(file, false);
+    EXPECT_EQ(large.size, 64);
+    EXPECT_EQ(large.colour, kGreen);
+    ShellIcon small = iconOf(file, true);
+    EXPECT_EQ(small.size, 32);
+    EXPECT_EQ(small.colour, kRed);
 }
 
 TEST_F(ShellIconTest, MissingFileHasNoIcon) {
