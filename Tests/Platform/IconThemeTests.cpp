@@ -137,6 +137,11 @@ TEST_F(IconThemeTest, InheritanceThatLoopsEndsAndHicolorComesLast) {
     EXPECT_EQ(find("only", 32, "Deep"), fromHicolor);
     EXPECT_EQ(find("only", 32, "NoSuchTheme"), fromHicolor);
     EXPECT_EQ(find("only", 32, ""), fromHicolor);
+    // A theme is a folder of a base: a name that climbs out of it is none.
+    desktop.theme("Outside", {32});
+    fs::rename(themeDir("Outside"), dir.path() / "Outside");
+    desktop.write(dir.path() / "Outside/32x32/apps/escaped.png", "");
+    EXPECT_EQ(find("escaped", 32, "../../Outside"), "(none)");
 }
 
 // A theme whose first index is damaged is read from the next base that has a sound one; with
