@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz IconCacheFuzz)
 build=$root/build-fuzz
 
 # VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
@@ -25,6 +25,20 @@ mkdir -p "$findings"
 mkdir -p "$root/Tests/Fuzz/corpus/help"
 cp "$root/Resources/Help/Vornbar.hlp" "$root/Tests/Fuzz/corpus/help/Vornbar.hlp"
 mkdir -p "$root/Tests/Fuzz/corpus/avi"  # no seed yet: the fuzzer starts from nothing
+# An icon cache of a small theme, as gtk-update-icon-cache writes it.
+seedtheme=$(mktemp -d)
+mkdir -p "$seedtheme/16x16/apps" "$seedtheme/32x32/apps" "$seedtheme/scalable/apps" \
+    "$root/Tests/Fuzz/corpus/iconcache"
+printf '[Icon Theme]\nName=Seed\nDirectories=16x16/apps,32x32/apps,scalable/apps\n' \
+    >"$seedtheme/index.theme"
+for name in editor mail player; do
+    : >"$seedtheme/16x16/apps/$name.png"
+    : >"$seedtheme/scalable/apps/$name.svg"
+done
+: >"$seedtheme/32x32/apps/editor.xpm"
+gtk-update-icon-cache -f -q -t "$seedtheme" &&
+    cp "$seedtheme/icon-theme.cache" "$root/Tests/Fuzz/corpus/iconcache/seed.cache"
+rm -rf "$seedtheme"
 
 for target in "${targets[@]}"; do
     case "$target" in
@@ -32,6 +46,7 @@ for target in "${targets[@]}"; do
         ShellLinkFuzz) format=shelllink ;;
         HelpFileFuzz) format=help ;;
         AviFileFuzz) format=avi ;;
+        IconCacheFuzz) format=iconcache ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     work=$build/corpus/$format

@@ -9,6 +9,7 @@
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "LauncherModules.h"
+#include "Pixels.h"
 #include "Platform/Host/Headless/HeadlessHost.h"
 #include "Platform/Shell/FileIcon.h"
 #include "Platform/Win32.h"
@@ -235,6 +236,48 @@ TEST_F(LauncherBoxesTest, WithoutTheIconBitTheBoxesShowCaptionsOnly) {
     Button_Select(kCategoryBox, 1);
     EXPECT_EQ(Button_GetBox(kAppBox)->desc->imageList, nullptr);
     EXPECT_EQ(captions(kAppBox).size(), 3u);
+}
+
+// On the toolbar, an application whose only icon is an SVG in hicolor shows it, and one with
+// its own PNG in hicolor shows that over the user's theme's generic program icon.
+TEST_F(LauncherBoxesTest, ApplicationButtonsShowTheApplicationsOwnIcons) {
+    constexpr std::uint32_t kRed = 0xE01010, kBlue = 0x1010E0, kGreen = 0x10C020;
+    constexpr std::uint32_t kGeneric = 0x8020A0;
+    desktop.themeIndex("hicolor", {{"32x32/apps", "Size=32\nType=Fixed\n"},
+                                   {"scalable/apps",
+                                    "Size=64\nMinSize=8\nMaxSize=512\n"
+                                    "Type=Scalable\n"}});
+    desktop.theme("Adwaita", {16, 32});
+    desktop.chooseTheme("Adwaita");
+    desktop.themeIcon("Adwaita", 32, "application-x-executable", kGeneric);
+    desktop.svg(desktop.share() / "icons/hicolor/scalable/apps/drawing.svg", kRed, kBlue);
+    desktop.themeIcon("hicolor", 32, "mail", kGreen);
+    std::string exec = (dir.path() / "bin/editor").string();
+    desktop.write(apps / "drawing.desktop",
+                  "[Desktop Entry]\nType=Application\nName=D\nIcon=drawing\nExec=" + exec + "\n");
+    desktop.write(apps / "mail.desktop",
+                  "[Desktop Entry]\nType=Application\nName=M\nIcon=mail\nExec=" + exec + "\n");
+    DataFile file = sample();
+    file.categories[0].buttons = {{.name = "drawing", .suffix = ".desktop"},
+                                  {.name = "mail", .suffix = ".desktop"},
+                                  {.name = "editor", .suffix = ".desktop"}};
+    start(file);
+    ToolWin_Show(SW_SHOWDEFAULT);
+    session.pump();
+    const ButtonBox* box = Button_GetBox(kAppBox);
+    ASSERT_EQ(box->count, 3u);
+    auto count = [&](DWORD button, std::uint32_t rgb) {
+        RECT client;
+        GetClientRect(box->buttons[button], &client);
+        COLORREF colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        return vorn::test::countPixels(box->buttons[button], client, colour);
+    };
+    // Half of a 32 x 32 icon each, whatever part of the face a caption takes.
+    EXPECT_EQ(count(0, kRed), 16 * 32) << "the SVG's left half";
+    EXPECT_EQ(count(0, kBlue), 16 * 32) << "the SVG's right half";
+    EXPECT_EQ(count(1, kGreen), 32 * 32);
+    EXPECT_EQ(count(1, kGeneric), 0);
+    EXPECT_EQ(count(2, kGeneric), 32 * 32) << "an entry without an icon of its own";
 }
 
 // A rebuild that fails midway leaves no descriptor pointing at what its clean-up freed: the box

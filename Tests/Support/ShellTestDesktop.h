@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,50 @@ public:
         }
         write(share() / "icons" / name / "index.theme",
               index + "Directories=" + dirs + "\n" + groups);
+    }
+
+    // A theme under share/icons with the given folders, each with the keys of its group
+    // ("Size=48\nType=Fixed\n").
+    void themeIndex(const std::string& name,
+                    const std::vector<std::pair<std::string, std::string>>& dirs,
+                    const std::string& inherits = "") const {
+        std::string index = "[Icon Theme]\nName=" + name + "\n";
+        if (!inherits.empty()) index += "Inherits=" + inherits + "\n";
+        std::string names;
+        std::string groups;
+        for (const auto& [dir, keys] : dirs) {
+            names += (names.empty() ? "" : ",") + dir;
+            groups += "\n[" + dir + "]\n" + keys;
+        }
+        write(share() / "icons" / name / "index.theme",
+              index + "Directories=" + names + "\n" + groups);
+    }
+
+    // An SVG of 16 x 16 units, its left half one colour and its right half another (0xRRGGBB).
+    std::string svg(const std::filesystem::path& path, std::uint32_t left,
+                    std::uint32_t right) const {
+        return write(path,
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
+                     "viewBox=\"0 0 16 16\">\n<rect x=\"0\" y=\"0\" width=\"8\" height=\"16\" "
+                     "fill=\"" +
+                         hexColour(left) +
+                         "\"/>\n<rect x=\"8\" y=\"0\" width=\"8\" "
+                         "height=\"16\" fill=\"" +
+                         hexColour(right) + "\"/>\n</svg>\n");
+    }
+
+    // A square XPM of one colour.
+    std::string xpm(const std::filesystem::path& path, int size, std::uint32_t colour) const {
+        std::string text = "/* XPM */\nstatic char *icon[] = {\n\"" + std::to_string(size) + " " +
+                           std::to_string(size) + " 1 1\",\n\"a c " + hexColour(colour) + "\"";
+        for (int row = 0; row < size; ++row) text += ",\n\"" + std::string(size, 'a') + "\"";
+        return write(path, text + "};\n");
+    }
+
+    static std::string hexColour(std::uint32_t colour) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFFu);
+        return text;
     }
 
     std::string themeIcon(const std::string& theme, int size, const std::string& name,

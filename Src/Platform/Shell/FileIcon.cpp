@@ -1,13 +1,16 @@
-// SHGetFileInfoA: the icon a Linux desktop shows for a file. A desktop entry shows its Icon, a
-// folder the folder icon, an executable the program icon, a document the icon of its content
-// type; each looked up in the user's icon theme. A shortcut shows its target's icon. A missing
-// file has none, so that the caller shows its own stock icon.
+// SHGetFileInfoA: the icon a Linux desktop shows for a file. A desktop entry shows its Icon (its
+// program's name when it has none), a folder the folder icon, an executable its own name's icon
+// or the program icon, a document the icon of its content type; each looked up in the user's
+// icon theme at the system's icon size. A shortcut shows its target's icon, a bare program name
+// the program its launch would run. A missing file has none, so that the caller shows its own
+// stock icon.
 #include "FileIcon.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,59 +22,61 @@
 #include "../Kernel/CodePage.h"
 #include "../Kernel/DosPath.h"
 #include "../Kernel/ErrnoMap.h"
-#include "DesktopEntry.h"
+#include "FileIconChoice.h"
 #include "IconFile.h"
 #include "IconTheme.h"
 #include "LinkTarget.h"
+#include "ProgramCheck.h"
 
 namespace {
 
 constexpr DWORD kFileAttributeDirectory = 0x10;
-// The theme GNOME falls back on when the user chose none; hicolor comes after it anyway.
-constexpr const char* kDefaultTheme = "Adwaita";
+// How many found files may fail to draw before a lookup gives up: each is passed over for the
+// next best.
+constexpr int kDrawAttempts = 8;
+// The user's choice of theme is asked for again after this long.
+constexpr auto kThemeRecheck = std::chrono::seconds(2);
 
 constexpr UINT kSupportedFlags =
     SHGFI_ICON | SHGFI_SMALLICON | SHGFI_LARGEICON | SHGFI_USEFILEATTRIBUTES | SHGFI_DISPLAYNAME;
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// An absolute path to a picture, or theme names to try in order.
-struct IconChoice {
-    std::string file;
-    std::vector<std::string> names;
+// The user's theme, asked of the desktop at most every two seconds.
+struct ChosenTheme {
+    std::string name;
+    std::chrono::steady_clock::time_point asked{};
+    bool known = false;
 };
 
-IconChoice chooseIcon(const std::string& path, bool directory, bool executable,
-                      vorn::host::DesktopShell& shell) {
-    if (directory) return {.names = {"folder", "inode-directory"}};
-    if (endsWith(path, ".desktop")) {
-        IconChoice choice{.names = {"application-x-executable", "application-x-desktop"}};
-        if (auto entry = vorn::shell::loadDesktopEntry(path); entry && !entry->icon.empty()) {
-            if (entry->icon.front() == '/') {
-                choice.file = entry->icon;
-            } else {
-                choice.names.insert(choice.names.begin(), entry->icon);
-            }
-        }
-        return choice;
-    }
-    if (executable) return {.names = {"application-x-executable", "system-run"}};
-    IconChoice choice{.names = shell.contentTypeIcons(shell.contentType(path))};
-    choice.names.push_back("text-x-generic");
-    return choice;
+ChosenTheme& chosenTheme() {
+    static auto* theme = new ChosenTheme();
+    return *theme;
 }
 
-HICON loadChoice(const IconChoice& choice, int size, vorn::host::DesktopShell& shell) {
+const std::string& userTheme(vorn::host::DesktopShell& shell) {
+    ChosenTheme& theme = chosenTheme();
+    auto now = std::chrono::steady_clock::now();
+    if (!theme.known || now - theme.asked >= kThemeRecheck) {
+        theme.name = shell.iconTheme();
+        theme.asked = now;
+        theme.known = true;
+    }
+    return theme.name;
+}
+
+HICON loadChoice(const vorn::shell::IconChoice& choice, int size, vorn::host::DesktopShell& shell) {
     if (!choice.file.empty()) {
         if (HICON icon = vorn::shell::loadIconFile(choice.file, size)) return icon;
     }
-    std::string theme = shell.iconTheme();
-    std::optional<std::string> file =
-        vorn::shell::findThemeIcon(choice.names, size, theme.empty() ? kDefaultTheme : theme);
-    return file ? vorn::shell::loadIconFile(*file, size) : nullptr;
+    vorn::shell::IconQuery query = choice.query;
+    query.size = size;
+    vorn::shell::IconSearchPath path = vorn::shell::iconSearchPath();
+    for (int attempt = 0; attempt < kDrawAttempts; ++attempt) {
+        std::optional<std::string> file = vorn::shell::findIcon(query, userTheme(shell), path);
+        if (!file) return nullptr;
+        if (HICON icon = vorn::shell::loadIconFile(*file, size)) return icon;
+        vorn::shell::markIconUnusable(*file);
+    }
+    return nullptr;
 }
 
 std::uint64_t& callCount() {
@@ -83,6 +88,12 @@ std::uint64_t& callCount() {
 
 std::uint64_t vorn::shell::fileInfoCallCount() {
     return callCount();
+}
+
+void vorn::shell::forgetFileIcons() {
+    chosenTheme() = ChosenTheme();
+    forgetIconThemes();
+    forgetIconFiles();
 }
 
 DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi,
@@ -106,7 +117,7 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;
     }
-    const std::string& path = *mapped;
+    std::string path = *mapped;
     bool directory = false;
     bool executable = false;
     if (uFlags & SHGFI_USEFILEATTRIBUTES) {
@@ -115,8 +126,14 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
     } else {
         struct stat st;
         if (stat(path.c_str(), &st) != 0) {
-            SetLastError(vorn::kernel::win32ErrorFromErrnoForPath(errno, path));
-            return 0;
+            int error = errno;
+            // A bare program name shows the program its launch would run.
+            std::string program = vorn::shell::programOnPath(path);
+            if (program.empty() || stat(program.c_str(), &st) != 0) {
+                SetLastError(vorn::kernel::win32ErrorFromErrnoForPath(error, path));
+                return 0;
+            }
+            path = program;
         }
         directory = S_ISDIR(st.st_mode);
         executable = !directory && access(path.c_str(), X_OK) == 0;
@@ -134,7 +151,8 @@ DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEIN
         vorn::host::DesktopShell& shell = vorn::host::current().shell();
         // The system's icon sizes, which grow with the DPI.
         int size = GetSystemMetrics((uFlags & SHGFI_SMALLICON) ? SM_CXSMICON : SM_CXICON);
-        HICON icon = loadChoice(chooseIcon(path, directory, executable, shell), size, shell);
+        HICON icon = loadChoice(vorn::shell::chooseFileIcon(path, directory, executable, shell),
+                                size, shell);
         psfi->hIcon = icon;
         psfi->iIcon = 0;
         if (icon == nullptr) {

@@ -7,4 +7,7 @@ namespace vorn::shell {
 
 std::uint64_t fileInfoCallCount();
 
+// Forgets the icon themes, pictures and theme choice read so far, as at start.
+void forgetFileIcons();
+
 }  // namespace vorn::shell

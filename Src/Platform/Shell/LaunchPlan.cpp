@@ -217,7 +217,7 @@ LaunchPlan planLaunch(const std::string& file, const std::string& params,
     if (stat(path.c_str(), &st) != 0) {
         int err = errno;
         // A bare program name is looked for along the search path, as the Run box does.
-        std::string program = path.find('/') == std::string::npos ? findProgram(path) : "";
+        std::string program = programOnPath(path);
         if (program.empty()) {
             plan.error = err == ENOENT ? kernel::win32ErrorForMissingPath(path)
                                        : kernel::win32ErrorFromErrnoForPath(err, path);

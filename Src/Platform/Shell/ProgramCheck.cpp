@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../Api/Kernel.h"
+#include "XdgDirs.h"
 
 namespace vorn::shell {
 
@@ -43,6 +44,10 @@ ProgramProblem checkProgram(const std::string& program) {
         return {ERROR_ACCESS_DENIED, interpreter};
     }
     return {};
+}
+
+std::string programOnPath(const std::string& name) {
+    return name.find('/') == std::string::npos ? findProgram(name) : "";
 }
 
 ProgramProblem checkFolder(const std::string& folder) {

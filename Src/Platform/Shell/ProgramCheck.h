@@ -17,6 +17,11 @@ struct ProgramProblem {
 // program is an absolute path to an executable file.
 ProgramProblem checkProgram(const std::string& program);
 
+// The program a bare name (one without a slash) that names no file here stands for: the first
+// executable file of that name along $PATH, as execvp finds it; "" for a name with a slash or
+// one no folder of the path has. A launch and the icon shown for it find the same program.
+std::string programOnPath(const std::string& name);
+
 // A folder to start in must be there: ERROR_PATH_NOT_FOUND, naming it, when it is not.
 ProgramProblem checkFolder(const std::string& folder);
 

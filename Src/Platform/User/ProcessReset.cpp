@@ -7,6 +7,7 @@
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
+#include "../Shell/FileIcon.h"
 #include "Clipboard.h"
 #include "ExternalChannel.h"
 #include "MessageQueue.h"
@@ -32,6 +33,7 @@ void resetProcessForTests() {
     vorn::media::resetSoundsForTests();
     vorn::shell::resetAppBarsForTests();
     vorn::kernel::setActiveCodePage(vorn::kernel::kCodePageWindows1252);
+    vorn::shell::forgetFileIcons();
 }
 
 }  // namespace vorn::user
