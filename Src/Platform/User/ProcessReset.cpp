@@ -3,6 +3,7 @@
 #include "../Controls/ImageList.h"
 #include "../Gdi/GdiReset.h"
 #include "../Kernel/KernelHandles.h"
+#include "../Kernel/Libraries.h"
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
@@ -27,6 +28,7 @@ void resetProcessForTests() {
     inputState() = InputState();
     ExternalChannel::instance().resetForTests();
     vorn::kernel::closeAllHandlesForTests();
+    vorn::kernel::unloadLibrariesForTests();
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
     vorn::shell::resetAppBarsForTests();
