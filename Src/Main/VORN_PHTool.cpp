@@ -298,8 +298,8 @@ DWORD PHTool_LoadBook(PhoneEntry** book) {
     while (read < count) {
         char* name = NULL;
         char* number = NULL;
-        if (read >= capacity || !PHTool_ReadText(file, size, &name) ||
-            !PHTool_ReadText(file, size, &number)) {
+        if (!PHTool_ReadText(file, size, &name) || !PHTool_ReadText(file, size, &number) ||
+            read >= capacity) {
             free(name);
             free(number);
             Error_Report(__LINE__, PHTOOL_SOURCE, 0, "Failed to parse PhoneList.Cfg.");
