@@ -97,7 +97,7 @@ static int PHTool_LoadIcons(int size);
 static HWND PHTool_MakeWindow(DWORD exStyle, const char* cls, const char* title, DWORD style);
 static LRESULT PHTool_OnCommand(HWND from, WORD code);
 static void PHTool_OnDialChange(void);
-static char* PHTool_ReadDialString(int* length);
+static char* PHTool_ReadDialString(void);
 static LONG PHTool_MakeCall(const char* number);
 static const char* PHTool_CallText(LONG result);
 static int PHTool_SelectedIndex(DWORD* index);
@@ -239,8 +239,7 @@ void PHTool_OnKey(DWORD index) {
 }
 
 void PHTool_Dial(void) {
-    int length = 0;
-    char* number = PHTool_ReadDialString(&length);
+    char* number = PHTool_ReadDialString();
     if (number == NULL) {
         return;
     }
@@ -453,8 +452,7 @@ int PHTool_EntryDlgInit(HWND dialog) {
     if (s_EntryMode == 1) {
         SendMessageA(dialog, WM_SETTEXT, 0, (LPARAM) "***CREATE*** Phone Book Entry");
     }
-    int length = 0;
-    char* number = PHTool_ReadDialString(&length);
+    char* number = PHTool_ReadDialString();
     if (number != NULL) {
         SetDlgItemTextA(dialog, IDC_ENTRYPHONE, number);
         free(number);
@@ -606,27 +604,27 @@ static void PHTool_OnDialChange(void) {
 }
 
 // The dial box's text, read as EM_GETLINE gives it; NULL when it is empty or cannot be read.
-static char* PHTool_ReadDialString(int* length) {
-    *length = (int)SendMessageA(s_DialBox, EM_LINELENGTH, 0, 0);
-    if (*length <= 0) {
+static char* PHTool_ReadDialString(void) {
+    int length = (int)SendMessageA(s_DialBox, EM_LINELENGTH, 0, 0);
+    if (length <= 0) {
         return NULL;
     }
     // The first word of the buffer says how many characters it takes.
-    size_t size = (size_t)*length + 1;
+    size_t size = (size_t)length + 1;
     char* text = (char*)calloc(size < sizeof(WORD) ? sizeof(WORD) : size, 1);
     if (text == NULL) {
         Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_NO_MEMORY);
         return NULL;
     }
-    WORD room = (WORD)*length;
+    WORD room = (WORD)length;
     memcpy(text, &room, sizeof room);
     int got = (int)SendMessageA(s_DialBox, EM_GETLINE, 0, (LPARAM)text);
-    if (got < 0 || got > *length) {
+    if (got < 0 || got > length) {
         got = 0;
     }
     text[got] = '\0';
-    if (got != *length) {
-        Debug_Print("PHTool_Dial() Error: rc==%i, nChars=%i\n", got, *length);
+    if (got != length) {
+        Debug_Print("PHTool_Dial() Error: rc==%i, nChars=%i\n", got, length);
         free(text);
         return NULL;
     }
