@@ -28,6 +28,7 @@
 #define PHTOOL_BOOK "PhoneList.cfg"
 #define PHTOOL_NEW "PhoneList.new"
 #define PHTOOL_BACKUP "PhoneList.old"
+#define PHTOOL_SCRATCH "PhoneList.tmp"
 #define PHTOOL_NO_MEMORY "Unable to allocate memory."
 #define PHTOOL_OPEN_FAILED "Failed to open PhoneList.Cfg."
 #define PHTOOL_READ_FAILED "Function fread() failed while reading PhoneList.Cfg."
@@ -87,6 +88,9 @@ static int s_BookWhole = 0;
 static DWORD s_Generation = 0;
 static DWORD s_DialogGeneration = 0;
 
+// Whether the layout's scratch file is the named one beside the book, to be removed.
+static int s_ScratchNamed = 0;
+
 // The telephony binding, made at the first "Dial" and kept.
 static int s_TapiBound = 0;
 static HMODULE s_Tapi = NULL;
@@ -101,6 +105,8 @@ static char* PHTool_ReadDialString(void);
 static LONG PHTool_MakeCall(const char* number);
 static const char* PHTool_CallText(LONG result);
 static int PHTool_SelectedIndex(DWORD* index);
+static FILE* PHTool_OpenScratch(void);
+static void PHTool_CloseScratch(FILE* file);
 static FILE* PHTool_OpenLayout(void);
 static int PHTool_Untranslate(FILE* from, FILE* to);
 static int PHTool_Translate(FILE* from, FILE* to);
@@ -277,7 +283,7 @@ DWORD PHTool_LoadBook(PhoneEntry** book) {
     DWORD count;
     if (fread(&count, sizeof count, 1, file) != 1) {
         Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_READ_FAILED);
-        fclose(file);
+        PHTool_CloseScratch(file);
         return 0;
     }
     // No more entries than the file can hold are allocated; a count beyond them fails where
@@ -289,7 +295,7 @@ DWORD PHTool_LoadBook(PhoneEntry** book) {
         entries = (PhoneEntry*)calloc(capacity != 0 ? capacity : 1, sizeof(PhoneEntry));
         if (entries == NULL) {
             Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_NO_MEMORY);
-            fclose(file);
+            PHTool_CloseScratch(file);
             return 0;
         }
     }
@@ -308,7 +314,7 @@ DWORD PHTool_LoadBook(PhoneEntry** book) {
         entries[read].number = number;
         ++read;
     }
-    fclose(file);
+    PHTool_CloseScratch(file);
     s_BookWhole = read == count;
     // An empty book holds no array.
     if (read == 0) {
@@ -676,6 +682,27 @@ static int PHTool_SelectedIndex(DWORD* index) {
     return 1;
 }
 
+// A scratch file for the layout: the C runtime's temporary file, else one beside the book (a
+// runtime that makes its temporary files in the drive's root may not be let write there).
+static FILE* PHTool_OpenScratch(void) {
+    FILE* file = tmpfile();
+    s_ScratchNamed = file == NULL;
+    if (file == NULL) {
+        SetFileAttributesA(PHTOOL_SCRATCH, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(PHTOOL_SCRATCH);
+        file = fopen(PHTOOL_SCRATCH, "w+b");
+    }
+    return file;
+}
+
+static void PHTool_CloseScratch(FILE* file) {
+    fclose(file);
+    if (s_ScratchNamed) {
+        DeleteFileA(PHTOOL_SCRATCH);
+        s_ScratchNamed = 0;
+    }
+}
+
 // PhoneList.cfg's layout in a temporary file, read from its start; NULL, reported, when there is
 // none. Only a regular file is opened: a FIFO or a device in its place would block or never end.
 static FILE* PHTool_OpenLayout(void) {
@@ -685,7 +712,7 @@ static FILE* PHTool_OpenLayout(void) {
         (seen.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0) {
         stored = fopen(PHTOOL_BOOK, "rb");
     }
-    FILE* layout = stored != NULL ? tmpfile() : NULL;
+    FILE* layout = stored != NULL ? PHTool_OpenScratch() : NULL;
     if (layout == NULL) {
         if (stored != NULL) {
             fclose(stored);
@@ -696,7 +723,7 @@ static FILE* PHTool_OpenLayout(void) {
     int read = PHTool_Untranslate(stored, layout);
     fclose(stored);
     if (!read) {
-        fclose(layout);
+        PHTool_CloseScratch(layout);
         Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_READ_FAILED);
         return NULL;
     }
@@ -810,13 +837,13 @@ static int PHTool_WriteLayout(FILE* file) {
 
 // The whole book, stored, in PhoneList.new; 0, reported, when any of it could not be written.
 static int PHTool_WriteNewFile(void) {
-    FILE* layout = tmpfile();
+    FILE* layout = PHTool_OpenScratch();
     if (layout == NULL) {
         Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_OPEN_FAILED);
         return 0;
     }
     if (!PHTool_WriteLayout(layout)) {
-        fclose(layout);
+        PHTool_CloseScratch(layout);
         return 0;
     }
     rewind(layout);
@@ -825,12 +852,12 @@ static int PHTool_WriteNewFile(void) {
     DeleteFileA(PHTOOL_NEW);
     FILE* stored = fopen(PHTOOL_NEW, "wb");
     if (stored == NULL) {
-        fclose(layout);
+        PHTool_CloseScratch(layout);
         Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_OPEN_FAILED);
         return 0;
     }
     int written = PHTool_Translate(layout, stored);
-    fclose(layout);
+    PHTool_CloseScratch(layout);
     // A full disk often shows only when the last bytes go out.
     if (fclose(stored) != 0 && written) {
         Error_Report(__LINE__, PHTOOL_SOURCE, 0, PHTOOL_WRITE_FAILED);

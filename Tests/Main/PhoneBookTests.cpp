@@ -16,6 +16,7 @@
 
 #include "AllocationFault.h"
 #include "PhoneFixture.h"
+#include "TmpFileFault.h"
 
 namespace {
 
@@ -325,6 +326,19 @@ TEST_F(PhoneTest, ACrashWhileSavingLeavesTheLastGoodBook) {
     ASSERT_EQ(PHTool_SaveBook(), 1);
     EXPECT_EQ(stored(), book.bytes());
     EXPECT_FALSE(dir.exists("PhoneList.new"));
+}
+
+TEST_F(PhoneTest, WithoutTemporaryFilesTheBookUsesAScratchFileBesideItself) {
+    const PhoneBook book = bookOf({{"Ann", "1"}, {"Bob", "2"}});
+    vorn::test::FailTmpFile(true);
+    start(book);
+    EXPECT_EQ(inMemory(), (Entries{{"Ann", "1"}, {"Bob", "2"}}));
+    pick(0);
+    SendMessageA(PHTool_ListBox(), WM_KEYDOWN, VK_DELETE, 0);
+    vorn::test::FailTmpFile(false);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(stored(), bookOf({{"Bob", "2"}}).bytes());
+    EXPECT_FALSE(dir.exists("PhoneList.tmp")) << "the scratch file goes when done";
 }
 
 TEST_F(PhoneTest, MemoryRunningOutAtEachAllocationInTurnIsReportedOrSurvived) {
