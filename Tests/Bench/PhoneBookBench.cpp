@@ -20,8 +20,9 @@ std::string LargeBook() {
     vorn::datafile::PhoneBook book;
     for (int i = 0; i < kEntries; ++i) {
         // Names of nine characters have the length 0x0A, which the file stores as two bytes.
-        book.entries.push_back(
-            {"Name " + std::to_string(1000 + i), "+1 555 01" + std::to_string(i)});
+        // Appended, as GCC 12 at -O3 takes "x" + string for an overlapping copy.
+        std::string name = "Name ", number = "+1 555 01";
+        book.entries.push_back({name += std::to_string(1000 + i), number += std::to_string(i)});
     }
     return book.bytes();
 }

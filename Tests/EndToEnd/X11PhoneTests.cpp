@@ -121,8 +121,10 @@ TEST_F(X11PhoneTest, DialStartsTheRegisteredDiallerWithTheEntrysNumber) {
                                vorn::datafile::ToolFileBytes({0, 0, 1}));
     // Every entry has the one number, so that a click anywhere on the list's entries picks it.
     vorn::datafile::PhoneBook book;
-    for (int i = 0; i < 30; ++i)
-        book.entries.push_back({"Person " + std::to_string(i), "+1 555 0100"});
+    for (int i = 0; i < 30; ++i) {
+        std::string name = "Person ";  // appended: GCC 12 at -O3 takes "x" + string for an overlap
+        book.entries.push_back({name += std::to_string(i), "+1 555 0100"});
+    }
     book.write(dir.path() / "PhoneList.cfg");
 
     launcher = vorn::test::startProcess({VORNBAR_EXE}, env());

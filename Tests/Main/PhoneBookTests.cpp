@@ -79,7 +79,10 @@ TEST_F(PhoneTest, EntriesRoundTripByteForByteThroughTheTextModeTranslation) {
 
     // Ten entries: the count itself is 0x0A.
     Entries ten;
-    for (int i = 0; i < 10; ++i) ten.emplace_back("N" + std::to_string(i), std::to_string(i));
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "N";  // appended: GCC 12 at -O3 takes "N" + string for an overlap
+        ten.emplace_back(name += std::to_string(i), std::to_string(i));
+    }
     stopAndStart(bookOf(ten));
     EXPECT_EQ(stored().substr(0, 5), std::string("\r\n\0\0\0", 5));
     EXPECT_EQ(inMemory(), ten);

@@ -50,8 +50,12 @@ std::vector<std::pair<std::string, PhoneBook>> PhoneSeeds() {
     lengths.entries = {{"Elizabeth", "555 0199"}, {"Maximilian von Hohenstein", "*31#"}};
 
     PhoneBook ten;  // the count itself is 0x0A
-    for (int i = 0; i < 10; ++i)
-        ten.entries.push_back({"N" + std::to_string(i), "55501" + std::to_string(i)});
+    for (int i = 0; i < 10; ++i) {
+        // Appended, not "N" + string, which GCC 12 at -O3 takes for an overlapping copy.
+        std::string digit = std::to_string(i);
+        std::string name = "N", number = "55501";
+        ten.entries.push_back({name += digit, number += digit});
+    }
 
     PhoneBook returns;
     returns.entries = {{"A\rB", "1\r\n2"}, {"J\xFCrgen", "0049"}};
