@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz IconCacheFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz IconCacheFuzz PhoneBookFuzz)
 build=$root/build-fuzz
 
 # VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
@@ -21,6 +21,7 @@ ninja -C "$build" "${targets[@]}" vornmkseeds vornmklink
 findings=$root/Tests/Fuzz/findings
 mkdir -p "$findings"
 "$build/Tools/vornmkseeds" "$root/Tests/Fuzz/corpus/data"
+"$build/Tools/vornmkseeds" --phone "$root/Tests/Fuzz/corpus/phonebook"
 "$build/Tools/vornmklink" --seeds "$root/Tests/Fuzz/corpus/shelllink"
 mkdir -p "$root/Tests/Fuzz/corpus/help"
 cp "$root/Resources/Help/Vornbar.hlp" "$root/Tests/Fuzz/corpus/help/Vornbar.hlp"
@@ -47,6 +48,7 @@ for target in "${targets[@]}"; do
         HelpFileFuzz) format=help ;;
         AviFileFuzz) format=avi ;;
         IconCacheFuzz) format=iconcache ;;
+        PhoneBookFuzz) format=phonebook ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     work=$build/corpus/$format

@@ -15,6 +15,7 @@
 #include "VORN_Data.h"
 #include "VORN_Error.h"
 #include "VORN_Main.h"
+#include "VORN_PHTool.h"
 #include "VORN_Sound.h"
 #include "VORN_ToolWin.h"
 
@@ -30,11 +31,11 @@ struct ToolOps {
     void (*destroy)(void);
 };
 
-// FIXME: the CD player and the phone dialer take their rows when CDTool_* and PHTool_* exist.
+// FIXME: the CD player takes its row when CDTool_* exist.
 static const ToolOps s_Tools[TOOLBOX_TOOLS] = {
     {NULL, NULL, NULL, NULL},
     {DHTool_Create, DHTool_Resize, DHTool_WndProc, DHTool_Destroy},
-    {NULL, NULL, NULL, NULL},
+    {PHTool_Create, PHTool_Resize, PHTool_WndProc, PHTool_Destroy},
 };
 static const WORD s_ToolIcons[TOOLBOX_TOOLS] = {IDI_CDTOOL, IDI_DOCHIST, IDI_PHONE};
 

@@ -7,6 +7,7 @@
 #include <mmsystem.h>
 #include <objbase.h>
 #include <shlobj.h>
+#include <tapi.h>
 #else
 #include "Api/Types.h"
 #include "Api/Kernel.h"
@@ -17,4 +18,5 @@
 #include "Api/Shell.h"
 #include "Api/MMSystem.h"
 #include "Api/Registry.h"
+#include "Api/Tapi.h"
 #endif

@@ -26,7 +26,7 @@ struct OfferCase {
     const char* name;
     std::optional<std::vector<std::uint32_t>> settings;
     DWORD buttons;
-    DWORD historyButtons;  // in the content box: the history lists one document
+    DWORD toolButtons;  // in the content box: the history's one document, the phone's keypad
 };
 
 class ToolOfferTest : public ToolTest, public ::testing::WithParamInterface<OfferCase> {};
@@ -34,6 +34,7 @@ class ToolOfferTest : public ToolTest, public ::testing::WithParamInterface<Offe
 TEST_P(ToolOfferTest, TheStripOffersWhatTheSettingsAllowAndTheRebuildSoundsTheTool) {
     const OfferCase& c = GetParam();
     document("notes.vnote", 1000000000);
+    vorn::datafile::WriteBytes(dir.path() / "PhoneList.cfg", std::string(4, '\0'));  // empty
     start(c.settings);
     const ButtonBox* strip = Button_GetBox(ToolBox_SelectorBox());
     EXPECT_EQ(strip->count, c.buttons);
@@ -43,7 +44,7 @@ TEST_P(ToolOfferTest, TheStripOffersWhatTheSettingsAllowAndTheRebuildSoundsTheTo
     if (strip->count == 2) {
         EXPECT_NE(strip->desc->imageIndices[0], strip->desc->imageIndices[1]);
     }
-    EXPECT_EQ(Button_GetBox(ToolBox_ContentBox())->count, c.historyButtons);
+    EXPECT_EQ(Button_GetBox(ToolBox_ContentBox())->count, c.toolButtons);
     std::vector<std::string> sounds = soundsSince(0);
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds[0], kToolSound) << "even an empty strip chooses with its sound";
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, ToolOfferTest,
     ::testing::Values(OfferCase{"NoFileAllButNoDrive", std::nullopt, 2, 1},
                       OfferCase{"AllButNoDrive", std::vector<std::uint32_t>{1, 1, 1}, 2, 1},
-                      OfferCase{"PhoneFirstBlank", std::vector<std::uint32_t>{1, 0, 1}, 1, 0},
+                      OfferCase{"PhoneFirst", std::vector<std::uint32_t>{1, 0, 1}, 1, 12},
                       OfferCase{"HistoryOnly", std::vector<std::uint32_t>{0, 1, 0}, 1, 1},
                       OfferCase{"CdWithoutDrive", std::vector<std::uint32_t>{1, 0, 0}, 0, 0},
                       OfferCase{"None", std::vector<std::uint32_t>{0, 0, 0}, 0, 0}),
@@ -62,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolTest, EveryReloadComesBackWithTheFirstOfferedTool) {
     document("notes.vnote", 1000000000);
+    vorn::datafile::WriteBytes(dir.path() / "PhoneList.cfg", std::string(4, '\0'));
     start();
     EXPECT_EQ(ToolBox_Current(), 0);
     EXPECT_EQ(captions(ToolBox_ContentBox()), (std::vector<std::string>{"notes.vnote"}));
@@ -70,7 +72,7 @@ TEST_F(ToolTest, EveryReloadComesBackWithTheFirstOfferedTool) {
     size_t before = session.events().size();
     Button_Select(ToolBox_SelectorBox(), 1);
     EXPECT_EQ(ToolBox_Current(), 1);
-    EXPECT_EQ(Button_GetBox(ToolBox_ContentBox())->count, 0u) << "the phone: nothing behind it";
+    EXPECT_EQ(Button_GetBox(ToolBox_ContentBox())->count, 12u) << "the phone's keypad";
     EXPECT_EQ(soundsSince(before), (std::vector<std::string>{kToolSound}));
     letTimePass();
 

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "../Api/Kernel.h"
+#include "../Api/Tapi.h"
 #include "Headless/HeadlessHost.h"
 #include "Linux/PulseSoundOutput.h"
 #include "Linux/X11Host.h"
@@ -48,6 +50,12 @@ void screenChanged(InputSink& sink) {
     current().record(Event("display").add("width", primary.cx).add("height", primary.cy));
     sink.displayChanged(primary);
     notifyDesktopChanged(DesktopChange::Screen);
+}
+
+LONG Host::placeCall(const CallRequest& call) {
+    if (!call.handler) return TAPIERR_NOREQUESTRECIPIENT;
+    return shell().start(*call.handler).error == ERROR_SUCCESS ? TAPIERR_CONNECTED
+                                                               : TAPIERR_REQUESTFAILED;
 }
 
 void install(std::unique_ptr<Host> host) {

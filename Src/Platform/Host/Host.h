@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Api/Types.h"
+#include "CallRequest.h"
 #include "Desktop.h"
 #include "Event.h"
 #include "LaunchRequest.h"
@@ -180,6 +181,13 @@ public:
     virtual DesktopShell& shell() { return gioDesktopShell(); }
     // The processor, memory and drives, as the performance figures read them.
     virtual SystemStatistics& statistics() { return machineStatistics(); }
+
+    // Assisted telephony. Whether the machine has the library (TAPI32.DLL) now.
+    virtual bool hasTelephony() { return true; }
+    // Hands a call to the user's dialer: 0 when the request was taken, else a TAPIERR_ code.
+    // The desktop's way (the default): the call's handler is started through shell(), and
+    // without one no one takes the request.
+    virtual LONG placeCall(const CallRequest& call);
 
     // Asks for the end of the session (ExitWindowsEx flags); ERROR_SUCCESS when the request
     // was taken, not when the machine has gone down.

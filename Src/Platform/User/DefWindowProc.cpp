@@ -108,6 +108,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             window->text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
             return TRUE;
         case WM_QUERYENDSESSION: return TRUE;
+        // A list box that asks its owner about a key does its own with it.
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM: return -1;
         case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
         case WM_MOUSEWHEEL:
             // A child that does not scroll passes the wheel on, up to a window that does.

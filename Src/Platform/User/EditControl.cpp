@@ -3,7 +3,7 @@
 // has the focus, and a selection that the arrows, Home, End (Shift extends) and the mouse move;
 // cut, copy and paste through the clipboard; the EM_ messages, and EN_ notifications to the
 // parent through WM_COMMAND. The text model is EditText, the look EditPaint, the gathering of a
-// character typed byte by byte EditCharacters; start reading at
+// character typed byte by byte EditCharacters, the line messages EditLines; start reading at
 // Edit_Proc.
 #include <algorithm>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "../Kernel/CodePage.h"
 #include "EditCharacters.h"
 #include "EditClipboard.h"
+#include "EditLines.h"
 #include "EditPaint.h"
 #include "EditState.h"
 #include "EditText.h"
@@ -338,7 +339,10 @@ void setSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     EditText model = load(hwnd);
     // Both are ints: -1 as a 32-bit WPARAM is still -1.
     model.select(static_cast<int>(wParam), static_cast<int>(lParam));
+    // The view stays where it is: EM_SCROLLCARET brings the caret into it.
+    LONG_PTR view = get(hwnd, kFirstVisible);
     store(hwnd, model, false);
+    set(hwnd, kFirstVisible, view);
 }
 
 void replaceSelection(HWND hwnd, LPARAM lParam) {
@@ -353,6 +357,7 @@ void replaceSelection(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK Edit_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (Edit_IsLineMessage(msg)) return Edit_LineMessage(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_NCCREATE:
             set(hwnd, kLimit, kDefaultLimit);

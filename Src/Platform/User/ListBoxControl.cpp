@@ -1,6 +1,7 @@
 // The LISTBOX control: a single-selection list of strings (ListBoxItems) in rows of its font's
 // height, kept in order with LBS_SORT, chosen with the mouse and the keys, scrolled with its
-// scroll bar and the wheel, and telling its parent through WM_COMMAND (LBN_ codes). Its look is
+// scroll bar and the wheel, and telling its parent through WM_COMMAND (LBN_ codes); with
+// LBS_WANTKEYBOARDINPUT the parent hears of each key first (ListBoxOwnerKeys). Its look is
 // ListBoxPaint's; start reading at ListBox_Proc.
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "../Api/Gdi.h"
 #include "ChildFrame.h"
 #include "ListBoxItems.h"
+#include "ListBoxOwnerKeys.h"
 #include "ListBoxPaint.h"
 #include "SystemClasses.h"
 #include "TypedCharacter.h"
@@ -229,6 +231,17 @@ LRESULT onKeyDown(HWND hwnd, ListBoxState& state, UINT key) {
     return 0;
 }
 
+// With LBS_WANTKEYBOARDINPUT the owner hears of the key first and may take it over or name the
+// item to go to. It may change the list meanwhile, or destroy it.
+LRESULT onKeyDownAskingOwner(HWND hwnd, UINT key) {
+    LRESULT answer = ListBox_AskOwnerAboutKey(hwnd, key, stateOf(hwnd)->caret);
+    ListBoxState* state = stateOf(hwnd);
+    if (state == nullptr || answer <= kOwnerHandledKey) return 0;
+    if (answer == kOwnerLeavesKey) return onKeyDown(hwnd, *state, key);
+    chooseItem(hwnd, *state, static_cast<int>(answer));
+    return 0;
+}
+
 // A typed character chooses the next item that starts with it, round the list.
 // A typed character selects the next item that starts with it; a character of several bytes
 // comes a byte at a time and is looked for once whole.
@@ -422,7 +435,11 @@ LRESULT CALLBACK ListBox_Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 redraw(hwnd);
             }
             return 0;
-        case WM_KEYDOWN: return onKeyDown(hwnd, *state, static_cast<UINT>(wParam));
+        case WM_KEYDOWN:
+            if (styleOf(hwnd) & LBS_WANTKEYBOARDINPUT) {
+                return onKeyDownAskingOwner(hwnd, static_cast<UINT>(wParam));
+            }
+            return onKeyDown(hwnd, *state, static_cast<UINT>(wParam));
         case WM_CHAR: return onChar(hwnd, *state, wParam);
         case WM_MOUSEWHEEL: onWheel(hwnd, *state, wParam); return 0;
         case WM_VSCROLL: onScroll(hwnd, *state, wParam); return 0;

@@ -4,6 +4,7 @@
 #include "../Gdi/GdiReset.h"
 #include "../Kernel/CodePage.h"
 #include "../Kernel/KernelHandles.h"
+#include "../Kernel/Libraries.h"
 #include "../Kernel/SessionDir.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
@@ -29,6 +30,7 @@ void resetProcessForTests() {
     inputState() = InputState();
     ExternalChannel::instance().resetForTests();
     vorn::kernel::closeAllHandlesForTests();
+    vorn::kernel::unloadLibrariesForTests();
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
     vorn::shell::resetAppBarsForTests();

@@ -9,6 +9,7 @@
 
 #include "../../Api/Kernel.h"
 #include "../../Api/Shell.h"
+#include "../../Api/Tapi.h"
 #include "../../Api/User.h"
 #include "../../Kernel/CodePage.h"
 
@@ -28,7 +29,8 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     // Desktop and machine steps ahead of every other step set up the desktop and the machine
     // the program starts on; no one is told, as no appbar can exist yet.
     while (next_ < script_.steps.size() &&
-           (changeStatistics(script_.steps[next_]) || changeDesktop(script_.steps[next_]))) {
+           (changeStatistics(script_.steps[next_]) || changeTelephony(script_.steps[next_]) ||
+            changeDesktop(script_.steps[next_]))) {
         ++next_;
     }
 }
@@ -141,8 +143,20 @@ bool HeadlessHost::changeStatistics(const ScriptStep& step) {
     }
 }
 
+bool HeadlessHost::changeTelephony(const ScriptStep& step) {
+    if (step.kind != ScriptStep::Kind::Telephony) return false;
+    telephonyInstalled_ = step.telephonyInstalled;
+    callAnswer_ = step.callAnswer;
+    return true;
+}
+
+LONG HeadlessHost::placeCall(const CallRequest& call) {
+    if (callAnswer_) return *callAnswer_;
+    return call.handler ? TAPIERR_CONNECTED : TAPIERR_NOREQUESTRECIPIENT;
+}
+
 void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& sink) {
-    if (changeStatistics(step)) {
+    if (changeStatistics(step) || changeTelephony(step)) {
         return;
     }
     if (auto changes = changeDesktop(step)) {
@@ -222,6 +236,7 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Drive:
         case K::NoDrive:
         case K::NoDynamicData: break;  // done by changeStatistics
+        case K::Telephony: break;      // done by changeTelephony
     }
 }
 

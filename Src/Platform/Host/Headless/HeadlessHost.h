@@ -50,6 +50,10 @@ public:
     bool playSound(const SoundClip& clip) override;
     DesktopShell& shell() override { return shell_; }
     SystemStatistics& statistics() override { return statistics_; }
+    // The script's telephony: the library there or not, and each call answered with the
+    // script's code, else as the desktop would, without starting anything.
+    bool hasTelephony() override { return telephonyInstalled_; }
+    LONG placeCall(const CallRequest& call) override;
     // Recorded, never carried out.
     DWORD endSession(UINT flags) override;
     // Kept here, where a clipboard step of the script puts text as another program would; what
@@ -71,6 +75,8 @@ private:
     std::optional<std::vector<DesktopChange>> changeDesktop(const ScriptStep& step);
     // Carries out a step that sets the machine's figures; false for other steps.
     bool changeStatistics(const ScriptStep& step);
+    // Carries out a telephony step; false for other steps.
+    bool changeTelephony(const ScriptStep& step);
 
     HeadlessOptions options_;
     Script script_;
@@ -86,6 +92,8 @@ private:
     std::vector<Event> events_;
     std::optional<std::string> clipboard_;
     bool clipboardIsOurs_ = false;
+    bool telephonyInstalled_ = true;
+    std::optional<LONG> callAnswer_;
 };
 
 }  // namespace vorn::host

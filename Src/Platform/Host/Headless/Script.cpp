@@ -151,6 +151,22 @@ std::uint64_t parseAmount(const std::string& word, int lineNo) {
     return static_cast<std::uint64_t>(value);
 }
 
+// The machine's telephony: "none" (no library), "desktop" (requests answered as the desktop
+// would) or the answer every later request gets, a TAPIERR_ code or 0.
+ScriptStep telephonyStep(const std::string& word, int lineNo) {
+    ScriptStep step{.kind = ScriptStep::Kind::Telephony, .line = lineNo};
+    if (word == "none") {
+        step.telephonyInstalled = false;
+    } else if (word != "desktop") {
+        long long answer = parseNumber(word, lineNo);
+        if (answer < INT32_MIN || answer > INT32_MAX) {
+            throw ScriptError(lineNo, "telephony answer out of range: " + word);
+        }
+        step.callAnswer = static_cast<LONG>(answer);
+    }
+    return step;
+}
+
 // Steps that set the simulated machine's figures.
 bool parseStatisticsLine(Script& script, const std::vector<std::string>& words, int lineNo) {
     using K = ScriptStep::Kind;
@@ -197,6 +213,9 @@ bool parseStatisticsLine(Script& script, const std::vector<std::string>& words, 
     } else if (verb == "nodyndata") {
         expectWords(words, 1, 1, lineNo);
         script.steps.push_back({.kind = K::NoDynamicData, .line = lineNo});
+    } else if (verb == "telephony") {
+        expectWords(words, 2, 2, lineNo);
+        script.steps.push_back(telephonyStep(words[1], lineNo));
     } else if (verb == "nodrive") {
         expectWords(words, 2, 2, lineNo);
         script.steps.push_back(

@@ -39,7 +39,8 @@ struct ScriptStep {
         Memory,
         Drive,
         NoDrive,
-        NoDynamicData
+        NoDynamicData,
+        Telephony
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -55,6 +56,10 @@ struct ScriptStep {
     std::uint64_t amount = 0;  // bytes of memory or clusters of a drive: available or free
     std::uint64_t total = 0;   // and in all
     std::uint64_t unit = 0;    // a drive's cluster size in bytes
+    // A telephony step: whether the library is there, and the answer to later requests
+    // (nothing: the desktop's own).
+    bool telephonyInstalled = true;
+    std::optional<LONG> callAnswer;
     std::string text;  // window name, class, text to type or to put on the clipboard, file, dock,
                        // drive letter
     std::optional<int> controlId;
