@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Api/Types.h"
+#include "CdDrive.h"
 #include "Desktop.h"
 #include "Event.h"
 #include "LaunchRequest.h"
@@ -171,6 +172,8 @@ public:
     virtual DesktopShell& shell() { return gioDesktopShell(); }
     // The processor, memory and drives, as the performance figures read them.
     virtual SystemStatistics& statistics() { return machineStatistics(); }
+    // The CD drive, whose audio the MCI CD audio device plays and the aux volume sets.
+    virtual CdDrive& cdDrive() { return machineCdDrive(); }
 
     // Asks for the end of the session (ExitWindowsEx flags); ERROR_SUCCESS when the request
     // was taken, not when the machine has gone down.

@@ -4,6 +4,8 @@
 #include "../Gdi/GdiReset.h"
 #include "../Kernel/KernelHandles.h"
 #include "../Kernel/SessionDir.h"
+#include "../Media/AuxVolume.h"
+#include "../Media/CdAudioDevice.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
 #include "Clipboard.h"
@@ -29,6 +31,8 @@ void resetProcessForTests() {
     vorn::kernel::closeAllHandlesForTests();
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
+    vorn::media::resetCdAudioForTests();
+    vorn::media::resetAuxVolumeForTests();
     vorn::shell::resetAppBarsForTests();
 }
 

@@ -17,7 +17,8 @@ namespace vorn::host {
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       script_(parseScript(options_.script)),
-      desktop_(script_.screen) {
+      desktop_(script_.screen),
+      cdDrive_([this] { return tick_; }, [this](const Event& event) { record(event); }) {
     if (!options_.transcriptPath.empty() && !transcript_.open(options_.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options_.transcriptPath);
     }
@@ -28,7 +29,8 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     // Desktop and machine steps ahead of every other step set up the desktop and the machine
     // the program starts on; no one is told, as no appbar can exist yet.
     while (next_ < script_.steps.size() &&
-           (changeStatistics(script_.steps[next_]) || changeDesktop(script_.steps[next_]))) {
+           (changeStatistics(script_.steps[next_]) || changeDesktop(script_.steps[next_]) ||
+            changeCdDrive(script_.steps[next_], true))) {
         ++next_;
     }
 }
@@ -145,8 +147,34 @@ bool HeadlessHost::changeStatistics(const ScriptStep& step) {
     }
 }
 
+bool HeadlessHost::changeCdDrive(const ScriptStep& step, bool atStart) {
+    using K = ScriptStep::Kind;
+    switch (step.kind) {
+        case K::CdRom:
+            cdDrive_.setPresent(step.code != 1);
+            if (step.code != 1) cdDrive_.setBusy(step.code == 2);
+            return true;
+        case K::Disc:
+            if (!cdDrive_.present()) {
+                scriptError(step, "there is no CD drive to put a disc in");
+            } else {
+                cdDrive_.insertDisc(step.disc, atStart);
+            }
+            return true;
+        case K::NoDisc: cdDrive_.removeDisc(); return true;
+        case K::Tray:
+            if (step.code != 0) {
+                cdDrive_.userOpensTray();
+            } else {
+                cdDrive_.userClosesTray();
+            }
+            return true;
+        default: return false;
+    }
+}
+
 void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& sink) {
-    if (changeStatistics(step)) {
+    if (changeStatistics(step) || changeCdDrive(step, false)) {
         return;
     }
     if (auto changes = changeDesktop(step)) {
@@ -219,6 +247,10 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::Drive:
         case K::NoDrive:
         case K::NoDynamicData: break;  // done by changeStatistics
+        case K::CdRom:
+        case K::Disc:
+        case K::NoDisc:
+        case K::Tray: break;  // done by changeCdDrive
     }
 }
 

@@ -13,6 +13,7 @@
 #include "HeadlessShell.h"
 #include "Script.h"
 #include "ScriptedStatistics.h"
+#include "SimulatedCdDrive.h"
 
 namespace vorn::host {
 
@@ -49,6 +50,9 @@ public:
     bool playSound(const SoundClip& clip) override;
     DesktopShell& shell() override { return shell_; }
     SystemStatistics& statistics() override { return statistics_; }
+    // None until the script puts one in the machine (cdrom).
+    CdDrive& cdDrive() override { return cdDrive_; }
+    SimulatedCdDrive& simulatedCdDrive() { return cdDrive_; }
     // Recorded, never carried out.
     DWORD endSession(UINT flags) override;
     // Kept here, where a clipboard step of the script puts text as another program would; what
@@ -70,12 +74,16 @@ private:
     std::optional<std::vector<DesktopChange>> changeDesktop(const ScriptStep& step);
     // Carries out a step that sets the machine's figures; false for other steps.
     bool changeStatistics(const ScriptStep& step);
+    // Carries out a step on the CD drive; false for other steps. A disc put in before the
+    // program starts is ready at once.
+    bool changeCdDrive(const ScriptStep& step, bool atStart);
 
     HeadlessOptions options_;
     Script script_;
     HeadlessDesktop desktop_;
     HeadlessShell shell_;
     ScriptedStatistics statistics_;
+    SimulatedCdDrive cdDrive_;
     size_t next_ = 0;
     std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
     std::optional<DWORD> waitUntil_;
