@@ -30,9 +30,9 @@ struct ToolOps {
     void (*destroy)(void);
 };
 
-// FIXME: the CD player and the phone dialer take their rows when CDTool_* and PHTool_* exist.
+// FIXME: the phone dialer takes its row when PHTool_* exists.
 static const ToolOps s_Tools[TOOLBOX_TOOLS] = {
-    {NULL, NULL, NULL, NULL},
+    {CDTool_Create, CDTool_Resize, CDTool_WndProc, CDTool_Destroy},
     {DHTool_Create, DHTool_Resize, DHTool_WndProc, DHTool_Destroy},
     {NULL, NULL, NULL, NULL},
 };
