@@ -300,14 +300,15 @@ std::uint32_t LinuxCdDrive::heardFrame() {
 void LinuxCdDrive::stopPlaying(bool published) {
     if (!playing_) return;
     std::uint32_t heard = heardFrame();
-    sink_->stop();
-    playing_.reset();
+    // Published first, so that once the output has gone the state says where it stopped.
     if (published) {
         publish([&](CdDriveState& state) {
             state.playing = false;
             state.position = heard;
         });
     }
+    sink_->stop();
+    playing_.reset();
 }
 
 void LinuxCdDrive::publish(const std::function<void(CdDriveState&)>& change) {
