@@ -3,7 +3,7 @@
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev libbenchmark-dev
-    libsndfile1-dev libpulse-dev pulseaudio pulseaudio-utils
+    libsndfile1-dev libpulse-dev pulseaudio pulseaudio-utils libcdio-dev libcdio-paranoia-dev
     libfreetype-dev libfontconfig-dev libharfbuzz-dev libpng-dev libglib2.0-dev shared-mime-info
     fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-noto-color-emoji
     librsvg2-dev libgdk-pixbuf-2.0-dev gtk-update-icon-cache

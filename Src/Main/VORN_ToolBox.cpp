@@ -31,9 +31,8 @@ struct ToolOps {
     void (*destroy)(void);
 };
 
-// FIXME: the CD player takes its row when CDTool_* exist.
 static const ToolOps s_Tools[TOOLBOX_TOOLS] = {
-    {NULL, NULL, NULL, NULL},
+    {CDTool_Create, CDTool_Resize, CDTool_WndProc, CDTool_Destroy},
     {DHTool_Create, DHTool_Resize, DHTool_WndProc, DHTool_Destroy},
     {PHTool_Create, PHTool_Resize, PHTool_WndProc, PHTool_Destroy},
 };

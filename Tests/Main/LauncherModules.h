@@ -20,6 +20,7 @@ namespace vorn::test {
 
 inline void startLauncherModules() {
     g_hInst = reinterpret_cast<HINSTANCE>(0x400000);
+    InitCommonControls();
     ASSERT_EQ(Data_Init(), 1);
     ASSERT_EQ(ToolWin_Init(nullptr, SW_SHOWDEFAULT), 1);
     ASSERT_EQ(Button_Init(g_hInst), 1);

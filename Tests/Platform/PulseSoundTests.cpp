@@ -28,6 +28,7 @@
 #include "Platform/Media/PlaySound.h"
 #include "Platform/Win32.h"
 #include "Process.h"
+#include "SoundServer.h"
 #include "VORN_Sound.h"
 
 namespace {
@@ -35,6 +36,10 @@ namespace {
 namespace fs = std::filesystem;
 using vorn::host::PulseSoundOutput;
 using vorn::host::SoundClip;
+using vorn::test::EnvironmentScope;
+using vorn::test::eventually;
+using vorn::test::findProgram;
+using vorn::test::PrivateSoundServer;
 
 constexpr int kRate = 22050;
 
@@ -48,134 +53,6 @@ SoundClip tone(double seconds) {
     }
     return clip;
 }
-
-std::optional<std::string> findProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        fs::path candidate = fs::path(folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return std::nullopt;
-}
-
-// Waits for something an outside process does, with a bound so that a broken daemon fails the
-// test instead of hanging it.
-bool eventually(const std::function<bool()>& condition) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// Sets environment variables for a scope and puts the old values back.
-class ScopedEnvironment {
-public:
-    void set(const std::string& key, const std::string& value) {
-        const char* old = std::getenv(key.c_str());
-        saved_.push_back({key, old ? std::optional<std::string>(old) : std::nullopt});
-        setenv(key.c_str(), value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// A PulseAudio daemon in a folder of its own: its home, runtime folder and socket are there, so
-// the user's session never sees it, nor it the user's. Its one sink is a null sink at the
-// tone's rate, so the monitor records exactly what was played.
-class PrivateSoundServer {
-public:
-    explicit PrivateSoundServer(const fs::path& folder) : folder_(folder) {
-        fs::create_directories(folder_ / "home");
-        fs::create_directories(folder_ / "run");
-    }
-    ~PrivateSoundServer() { stop(); }
-
-    std::string address() const { return "unix:" + (folder_ / "run" / "socket").string(); }
-    const std::string& failure() const { return failure_; }
-
-    // The settings that point a client at this server and keep its files in the folder.
-    std::vector<std::pair<std::string, std::string>> clientEnvironment() const {
-        return {{"PULSE_SERVER", address()},
-                {"HOME", (folder_ / "home").string()},
-                {"XDG_CONFIG_HOME", (folder_ / "home" / ".config").string()},
-                {"XDG_RUNTIME_DIR", (folder_ / "run").string()},
-                {"PULSE_RUNTIME_PATH", (folder_ / "run" / "pulse").string()}};
-    }
-
-    bool start() {
-        std::optional<std::string> daemon = findProgram("pulseaudio");
-        pactl_ = findProgram("pactl").value_or("");
-        if (!daemon || pactl_.empty()) {
-            failure_ = "pulseaudio and pactl are not installed";
-            return false;
-        }
-        // -n: none of the user's configuration; as root the daemon warns but runs as a user
-        // daemon, which is what is wanted here.
-        child_ = vorn::test::startProcess(
-            {*daemon, "-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
-             "--log-target=file:" + (folder_ / "log").string(), "-L",
-             "module-null-sink sink_name=vorn_null rate=22050 channels=1", "-L",
-             "module-native-protocol-unix auth-anonymous=1 socket=" +
-                 (folder_ / "run" / "socket").string()},
-            clientEnvironment());
-        running_ = true;
-        reaped_ = false;
-        bool up = eventually([this] { return exited() || pactl({"info"}).exitCode == 0; });
-        if (!up || exited()) {
-            std::ifstream log(folder_ / "log");
-            failure_ = "the sound server did not start: " +
-                       std::string(std::istreambuf_iterator<char>(log), {});
-            stop();
-            return false;
-        }
-        return true;
-    }
-
-    void stop() {
-        if (!running_) return;
-        running_ = false;
-        if (!reaped_) kill(child_.pid, SIGTERM);
-        vorn::test::waitProcess(child_);
-    }
-
-    vorn::test::ProcessResult pactl(const std::vector<std::string>& args) const {
-        std::vector<std::string> argv{pactl_};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return vorn::test::runProcess(argv, clientEnvironment());
-    }
-
-    // What `pactl list short WHAT` lists, one line an entry.
-    bool lists(const std::string& what) const {
-        return !pactl({"list", "short", what}).output.empty();
-    }
-
-private:
-    bool exited() {
-        reaped_ = reaped_ || waitpid(child_.pid, nullptr, WNOHANG) == child_.pid;
-        return reaped_;
-    }
-
-    fs::path folder_;
-    std::string pactl_;
-    vorn::test::ChildProcess child_;
-    bool running_ = false;
-    bool reaped_ = false;
-    std::string failure_;
-};
 
 // The first and last loud sample of a raw recording, in frames.
 std::optional<std::pair<size_t, size_t>> loudSpan(const fs::path& raw) {
@@ -205,7 +82,7 @@ protected:
     }
 
     vorn::test::TempDir dir;
-    ScopedEnvironment environment;
+    EnvironmentScope environment;
     std::unique_ptr<PrivateSoundServer> server;
 };
 
@@ -247,7 +124,7 @@ TEST_F(PulseSoundTest, ALostServerSilencesPlayUntilOneAnswersAgain) {
 
 TEST(PulseNoServerTest, PlayFailsAndPlaySoundReportsIt) {
     vorn::test::TempDir dir;
-    ScopedEnvironment environment;
+    EnvironmentScope environment;
     environment.set("PULSE_SERVER", "unix:" + (dir.path() / "no-such-socket").string());
     environment.set("HOME", dir.path().string());
     auto output = std::make_shared<PulseSoundOutput>();

@@ -51,8 +51,19 @@ HDC createDc(std::shared_ptr<PixelBuffer> target, POINT origin, Region clip) {
     return handleOf<HDC>(value);
 }
 
+DcFollower& follower() {
+    static DcFollower installed = nullptr;
+    return installed;
+}
+
+void setDcFollower(DcFollower installed) {
+    follower() = installed;
+}
+
 DeviceContext* findDc(HDC hdc) {
-    return table().find(handleBits(hdc));
+    DeviceContext* dc = table().find(handleBits(hdc));
+    if (dc != nullptr && dc->follows != nullptr && follower() != nullptr) follower()(*dc);
+    return dc;
 }
 
 bool deleteDc(HDC hdc) {

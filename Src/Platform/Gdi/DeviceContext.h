@@ -3,6 +3,7 @@
 // The window layer makes them for windows; GDI draws through them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "../Api/Gdi.h"
@@ -24,6 +25,11 @@ struct DeviceContext {
     // A memory context draws into the bitmap it selects.
     bool memory = false;
     HGDIOBJ bitmap = nullptr;
+    // A context from GetDC follows its window: when windows have moved, shown or hidden since
+    // it was last used, the window layer brings its target, origin and clip up to date, so that
+    // a context kept from one use to the next still draws where the window is now.
+    HWND follows = nullptr;
+    std::uint64_t layout = 0;  // the window layout it was last brought up to date with
 
     HBRUSH brush() const { return static_cast<HBRUSH>(selected[0]); }
     HPEN pen() const { return static_cast<HPEN>(selected[1]); }
@@ -38,6 +44,9 @@ struct DeviceContext {
 // A new device context with the default objects selected: white brush, black pen, system font.
 // The clip is cut to the target.
 HDC createDc(std::shared_ptr<PixelBuffer> target, POINT origin, Region clip);
+// Brings a following context up to date; set by the window layer.
+using DcFollower = void (*)(DeviceContext& dc);
+void setDcFollower(DcFollower follower);
 DeviceContext* findDc(HDC hdc);
 // Selects the objects out and frees the context; false for a handle that is not one.
 bool deleteDc(HDC hdc);

@@ -27,6 +27,20 @@ struct PixelBuffer {
         return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
     }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+
+    // The part drawn into since the host was last handed the pixels.
+    RECT touched{};
+    void touch(const RECT& r) {
+        if (r.right <= r.left || r.bottom <= r.top) return;
+        if (touched.right <= touched.left || touched.bottom <= touched.top) {
+            touched = r;
+            return;
+        }
+        touched = RECT{r.left < touched.left ? r.left : touched.left,
+                       r.top < touched.top ? r.top : touched.top,
+                       r.right > touched.right ? r.right : touched.right,
+                       r.bottom > touched.bottom ? r.bottom : touched.bottom};
+    }
 };
 
 // COLORREF is 0x00BBGGRR; a pixel is 0x00RRGGBB.

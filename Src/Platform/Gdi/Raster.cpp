@@ -16,7 +16,10 @@ void xorRect(DeviceContext& dc, const RECT& device, Pixel mask) {
 }
 
 void setPixel(DeviceContext& dc, int x, int y, Pixel pixel) {
-    if (dc.target && dc.clip.contains(x, y)) dc.target->row(y)[x] = pixel;
+    if (dc.target && dc.clip.contains(x, y)) {
+        dc.target->row(y)[x] = pixel;
+        dc.target->touch(RECT{x, y, x + 1, y + 1});
+    }
 }
 
 std::optional<Pixel> getPixel(const DeviceContext& dc, int x, int y) {

@@ -29,6 +29,7 @@ void forEachSpan(DeviceContext& dc, const RECT& device, Span span) {
     if (!dc.target) return;
     for (const RECT& clip : dc.clip.rects()) {
         RECT r = rectIntersection(clip, device);
+        dc.target->touch(r);
         for (int y = r.top; y < r.bottom; ++y) span(dc.target->row(y), r.left, r.right, y);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../Api/Types.h"
+#include "CdDrive.h"
 #include "CallRequest.h"
 #include "Desktop.h"
 #include "Event.h"
@@ -181,6 +182,8 @@ public:
     virtual DesktopShell& shell() { return gioDesktopShell(); }
     // The processor, memory and drives, as the performance figures read them.
     virtual SystemStatistics& statistics() { return machineStatistics(); }
+    // The CD drive, whose audio the MCI CD audio device plays and the aux volume sets.
+    virtual CdDrive& cdDrive() { return machineCdDrive(); }
 
     // Assisted telephony. Whether the machine has the library (TAPI32.DLL) now.
     virtual bool hasTelephony() { return true; }

@@ -131,7 +131,7 @@ HDC WINAPI GetDC(HWND hwnd) {
         return vorn::gdi::createDc(nullptr, POINT{0, 0}, {});
     }
     Window* window = lookup(hwnd);
-    return window != nullptr ? vorn::user::openWindowDc(*window, nullptr) : nullptr;
+    return window != nullptr ? vorn::user::openFollowingDc(*window) : nullptr;
 }
 
 HDC WINAPI GetWindowDC(HWND hwnd) {

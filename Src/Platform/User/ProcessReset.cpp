@@ -6,6 +6,8 @@
 #include "../Kernel/KernelHandles.h"
 #include "../Kernel/Libraries.h"
 #include "../Kernel/SessionDir.h"
+#include "../Media/AuxVolume.h"
+#include "../Media/CdAudioDevice.h"
 #include "../Media/PlaySound.h"
 #include "../Shell/AppBar.h"
 #include "../Shell/FileIcon.h"
@@ -33,6 +35,8 @@ void resetProcessForTests() {
     vorn::kernel::unloadLibrariesForTests();
     vorn::kernel::resetSessionDirectoryForTests();
     vorn::media::resetSoundsForTests();
+    vorn::media::resetCdAudioForTests();
+    vorn::media::resetAuxVolumeForTests();
     vorn::shell::resetAppBarsForTests();
     vorn::kernel::setActiveCodePage(vorn::kernel::kCodePageWindows1252);
     vorn::shell::forgetFileIcons();

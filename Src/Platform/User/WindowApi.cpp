@@ -8,6 +8,7 @@
 #include "UpdateRegion.h"
 #include "WindowEvents.h"
 #include "WindowGeometry.h"
+#include "WindowSurface.h"
 #include "WindowTable.h"
 
 using vorn::user::Window;
@@ -84,7 +85,10 @@ LONG_PTR setLong(HWND hwnd, int index, LONG_PTR value, size_t size) {
         case GWLP_WNDPROC: window->proc = reinterpret_cast<WNDPROC>(value); break;
         case GWLP_HINSTANCE: window->instance = reinterpret_cast<HINSTANCE>(value); break;
         case GWLP_ID: window->id = static_cast<UINT_PTR>(value); break;
-        case GWL_STYLE: window->style = static_cast<DWORD>(value); break;
+        case GWL_STYLE:
+            window->style = static_cast<DWORD>(value);
+            vorn::user::noteWindowLayoutChanged();
+            break;
         case GWL_EXSTYLE: window->exStyle = static_cast<DWORD>(value); break;
         case GWLP_USERDATA: window->userData = value; break;
         case GWLP_HWNDPARENT:
@@ -136,6 +140,7 @@ BOOL WINAPI ShowWindow(HWND hwnd, int command) {
         return wasVisible;
     }
     window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
+    vorn::user::noteWindowLayoutChanged();
     vorn::user::recordWindow(show ? "show" : "hide", *window);
     // A window that appears is owed its whole paint; one that goes uncovers its parent.
     if (show) {

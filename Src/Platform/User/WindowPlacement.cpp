@@ -6,6 +6,7 @@
 #include "UpdateRegion.h"
 #include "WindowEvents.h"
 #include "WindowGeometry.h"
+#include "WindowSurface.h"
 #include "WindowTable.h"
 
 namespace vorn::user {
@@ -54,6 +55,7 @@ void resize(Window& window, RECT rect, bool redraw) {
                  old.bottom - old.top != rect.bottom - rect.top;
     if (!moved && !sized) return;
     window.rect = rect;
+    noteWindowLayoutChanged();
     recordWindow("move", window);
     if (redraw) {
         InvalidateRect(hwnd, nullptr, TRUE);

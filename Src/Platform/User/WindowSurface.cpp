@@ -53,7 +53,41 @@ gdi::Region visiblePart(const Window& window, const RECT& area) {
     return region;
 }
 
+std::uint64_t& layoutGeneration() {
+    static std::uint64_t generation = 1;
+    return generation;
+}
+
+void followWindow(gdi::DeviceContext& dc) {
+    Window* window = windows().find(dc.follows);
+    if (window == nullptr) {
+        dc.clip = gdi::Region();
+        return;
+    }
+    Window& top = topLevelOf(*window);
+    if (dc.layout == layoutGeneration() && dc.target == top.surface) return;
+    dc.layout = layoutGeneration();
+    dc.target = surfaceOf(top);
+    dc.origin = surfaceOriginOfClient(*window);
+    dc.clip = visibleClientRegion(*window);
+    dc.clip.intersect(RECT{0, 0, dc.target->width, dc.target->height});
+}
+
 }  // namespace
+
+void noteWindowLayoutChanged() {
+    ++layoutGeneration();
+}
+
+HDC openFollowingDc(Window& window) {
+    gdi::setDcFollower(&followWindow);
+    HDC hdc = openWindowDc(window, nullptr);
+    if (gdi::DeviceContext* dc = gdi::findDc(hdc)) {
+        dc->follows = window.handle;
+        dc->layout = layoutGeneration();
+    }
+    return hdc;
+}
 
 std::shared_ptr<gdi::PixelBuffer> surfaceOf(Window& topLevel) {
     RECT size = sizeRect(topLevel);
@@ -129,9 +163,11 @@ bool presentDrawnWindows() {
     bool presented = false;
     for (HWND hwnd : windows().topLevel()) {
         Window* window = windows().find(hwnd);
-        if (window == nullptr || !window->surface || gdi::rectIsEmpty(window->unpresented)) {
-            continue;
-        }
+        if (window == nullptr || !window->surface) continue;
+        // What was drawn through contexts still open (kept ones) shows too.
+        window->unpresented = gdi::rectBounds(window->unpresented, window->surface->touched);
+        window->surface->touched = RECT{};
+        if (gdi::rectIsEmpty(window->unpresented)) continue;
         const gdi::PixelBuffer& pixels = *window->surface;
         host::current().present(hwnd,
                                 host::PixelView{pixels.pixels.data(), pixels.width, pixels.height},

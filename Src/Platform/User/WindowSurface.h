@@ -21,6 +21,12 @@ gdi::Region visibleClientRegion(const Window& window);
 // A device context on the window's client area, clipped to its visible region and, when given,
 // to limit (client coordinates).
 HDC openWindowDc(Window& window, const gdi::Region* limit);
+// The same, kept up to date with the window as it moves, shows and hides (GetDC): a program may
+// keep it from one drawing to the next.
+HDC openFollowingDc(Window& window);
+// A window moved, was sized, shown, hidden, made or destroyed: contexts that follow windows
+// bring themselves up to date at their next use.
+void noteWindowLayoutChanged();
 // A device context on the whole window, frame included, with (0, 0) at the window's corner;
 // cut to the ancestors' client areas (GetWindowDC).
 HDC openWholeWindowDc(Window& window);

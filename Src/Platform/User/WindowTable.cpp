@@ -8,6 +8,7 @@
 
 #include "ExternalChannel.h"
 #include "WindowGeometry.h"
+#include "WindowSurface.h"
 
 namespace vorn::user {
 
@@ -101,6 +102,7 @@ Window* WindowTable::create() {
             window->handle = handleFromValue(value);
             Window* raw = window.get();
             windows_.emplace(value, std::move(window));
+            noteWindowLayoutChanged();
             return raw;
         }
     }
@@ -110,6 +112,7 @@ Window* WindowTable::create() {
 void WindowTable::erase(HWND hwnd) {
     std::erase(topLevel_, hwnd);
     windows_.erase(handleValue(hwnd));
+    noteWindowLayoutChanged();
 }
 
 void WindowTable::clear() {

@@ -18,7 +18,8 @@ namespace vorn::host {
 HeadlessHost::HeadlessHost(HeadlessOptions options)
     : options_(std::move(options)),
       script_(parseScript(options_.script)),
-      desktop_(script_.screen) {
+      desktop_(script_.screen),
+      cdDrive_([this] { return tick_; }, [this](const Event& event) { record(event); }) {
     if (!options_.transcriptPath.empty() && !transcript_.open(options_.transcriptPath)) {
         throw std::runtime_error("cannot write the transcript " + options_.transcriptPath);
     }
@@ -30,7 +31,7 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
     // the program starts on; no one is told, as no appbar can exist yet.
     while (next_ < script_.steps.size() &&
            (changeStatistics(script_.steps[next_]) || changeTelephony(script_.steps[next_]) ||
-            changeDesktop(script_.steps[next_]))) {
+            changeDesktop(script_.steps[next_]) || changeCdDrive(script_.steps[next_], true))) {
         ++next_;
     }
 }
@@ -155,8 +156,34 @@ LONG HeadlessHost::placeCall(const CallRequest& call) {
     return call.handler ? TAPIERR_CONNECTED : TAPIERR_NOREQUESTRECIPIENT;
 }
 
+bool HeadlessHost::changeCdDrive(const ScriptStep& step, bool atStart) {
+    using K = ScriptStep::Kind;
+    switch (step.kind) {
+        case K::CdRom:
+            cdDrive_.setPresent(step.code != 1);
+            if (step.code != 1) cdDrive_.setBusy(step.code == 2);
+            return true;
+        case K::Disc:
+            if (!cdDrive_.present()) {
+                scriptError(step, "there is no CD drive to put a disc in");
+            } else {
+                cdDrive_.insertDisc(step.disc, atStart);
+            }
+            return true;
+        case K::NoDisc: cdDrive_.removeDisc(); return true;
+        case K::Tray:
+            if (step.code != 0) {
+                cdDrive_.userOpensTray();
+            } else {
+                cdDrive_.userClosesTray();
+            }
+            return true;
+        default: return false;
+    }
+}
+
 void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& sink) {
-    if (changeStatistics(step) || changeTelephony(step)) {
+    if (changeStatistics(step) || changeTelephony(step) || changeCdDrive(step, false)) {
         return;
     }
     if (auto changes = changeDesktop(step)) {
@@ -237,6 +264,10 @@ void HeadlessHost::perform(const ScriptStep& step, int externalFd, InputSink& si
         case K::NoDrive:
         case K::NoDynamicData: break;  // done by changeStatistics
         case K::Telephony: break;      // done by changeTelephony
+        case K::CdRom:
+        case K::Disc:
+        case K::NoDisc:
+        case K::Tray: break;  // done by changeCdDrive
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Script.h"
 #include "ScriptKeyboard.h"
 #include "ScriptedStatistics.h"
+#include "SimulatedCdDrive.h"
 
 namespace vorn::host {
 
@@ -54,6 +55,9 @@ public:
     // script's code, else as the desktop would, without starting anything.
     bool hasTelephony() override { return telephonyInstalled_; }
     LONG placeCall(const CallRequest& call) override;
+    // None until the script puts one in the machine (cdrom).
+    CdDrive& cdDrive() override { return cdDrive_; }
+    SimulatedCdDrive& simulatedCdDrive() { return cdDrive_; }
     // Recorded, never carried out.
     DWORD endSession(UINT flags) override;
     // Kept here, where a clipboard step of the script puts text as another program would; what
@@ -77,6 +81,9 @@ private:
     bool changeStatistics(const ScriptStep& step);
     // Carries out a telephony step; false for other steps.
     bool changeTelephony(const ScriptStep& step);
+    // Carries out a step on the CD drive; false for other steps. A disc put in before the
+    // program starts is ready at once.
+    bool changeCdDrive(const ScriptStep& step, bool atStart);
 
     HeadlessOptions options_;
     Script script_;
@@ -84,6 +91,7 @@ private:
     HeadlessShell shell_;
     ScriptedStatistics statistics_;
     ScriptKeyboard keyboard_;
+    SimulatedCdDrive cdDrive_;
     size_t next_ = 0;
     std::deque<ScriptStep> pending_;  // steps expanded at run time (clickwin)
     std::optional<DWORD> waitUntil_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -226,6 +227,74 @@ bool parseStatisticsLine(Script& script, const std::vector<std::string>& words, 
     return true;
 }
 
+// A track's length, M:SS or M:SS.FF (frames of 1/75 s), in frames.
+std::uint32_t trackLength(const std::string& word, int lineNo) {
+    unsigned minutes = 0, seconds = 0, frames = 0;
+    char colon = 0, dot = 0, extra = 0;
+    int read = std::sscanf(word.c_str(), "%u%c%u%c%u%c", &minutes, &colon, &seconds, &dot, &frames,
+                           &extra);
+    bool valid = (read == 3 && colon == ':') || (read == 5 && colon == ':' && dot == '.');
+    if (!valid || seconds > 59 || frames >= kCdFramesPerSecond || minutes > 99 ||
+        (minutes == 0 && seconds == 0 && frames == 0)) {
+        throw ScriptError(lineNo, "not a track length (M:SS or M:SS.FF): " + word);
+    }
+    return (minutes * 60 + seconds) * kCdFramesPerSecond + frames;
+}
+
+// A disc of tracks one after the other; "data" marks the next track as a data track.
+CdDisc discOf(const std::vector<std::string>& words, int lineNo) {
+    CdDisc disc;
+    std::uint32_t start = 0;
+    bool data = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "data") {
+            data = true;
+            continue;
+        }
+        std::uint32_t length = trackLength(words[i], lineNo);
+        disc.tracks.push_back(CdTrack{.start = start, .length = length, .audio = !data});
+        start += length;
+        data = false;
+    }
+    if (disc.tracks.empty() || data || disc.tracks.size() > 99) {
+        throw ScriptError(lineNo, "a disc takes 1 to 99 track lengths");
+    }
+    return disc;
+}
+
+// Steps that change the machine's CD drive and the disc in it.
+bool parseCdLine(Script& script, const std::vector<std::string>& words, int lineNo) {
+    using K = ScriptStep::Kind;
+    const std::string& verb = words[0];
+    if (verb == "cdrom") {
+        expectWords(words, 1, 2, lineNo);
+        static const std::vector<std::string> settings = {"", "none", "busy", "free"};
+        auto setting = std::find(settings.begin(), settings.end(),
+                                 words.size() == 2 ? words[1] : std::string());
+        if (setting == settings.end() || (words.size() == 2 && words[1].empty())) {
+            throw ScriptError(lineNo, "cdrom takes none, busy or free");
+        }
+        script.steps.push_back({.kind = K::CdRom,
+                                .line = lineNo,
+                                .code = static_cast<UINT>(setting - settings.begin())});
+    } else if (verb == "disc") {
+        script.steps.push_back({.kind = K::Disc, .line = lineNo, .disc = discOf(words, lineNo)});
+    } else if (verb == "nodisc") {
+        expectWords(words, 1, 1, lineNo);
+        script.steps.push_back({.kind = K::NoDisc, .line = lineNo});
+    } else if (verb == "tray") {
+        expectWords(words, 2, 2, lineNo);
+        if (words[1] != "open" && words[1] != "close") {
+            throw ScriptError(lineNo, "tray takes open or close");
+        }
+        script.steps.push_back(
+            {.kind = K::Tray, .line = lineNo, .code = words[1] == "open" ? 1u : 0u});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // A screen size of a screen or display step.
 SIZE screenSize(const std::vector<std::string>& words, int lineNo) {
     expectWords(words, 3, 3, lineNo);
@@ -385,7 +454,7 @@ void parseLine(Script& script, std::string_view rawLine, int lineNo) {
         expectWords(words, 2, 2, lineNo);
         steps.push_back({.kind = K::Screenshot, .line = lineNo, .text = words[1]});
     } else if (!parseDesktopLine(script, words, lineNo) &&
-               !parseStatisticsLine(script, words, lineNo)) {
+               !parseStatisticsLine(script, words, lineNo) && !parseCdLine(script, words, lineNo)) {
         throw ScriptError(lineNo, "unknown step: " + verb);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../Api/Types.h"
+#include "../CdDrive.h"
 
 namespace vorn::host {
 
@@ -40,13 +41,19 @@ struct ScriptStep {
         Drive,
         NoDrive,
         NoDynamicData,
-        Telephony
+        Telephony,
+        CdRom,
+        Disc,
+        NoDisc,
+        Tray
     };
     Kind kind = Kind::Wait;
     int line = 0;
     POINT point{};
     DWORD ms = 0;
-    UINT code = 0;  // virtual key, message, taskbar state (ABS_ bits), full screen on (1)
+    // virtual key, message, taskbar state (ABS_ bits), full screen on (1), CD drive setting or
+    // tray open (1)
+    UINT code = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     UINT edge = 0;             // ABE_ code of a taskbar or dock
@@ -63,6 +70,7 @@ struct ScriptStep {
     std::string text;  // window name, class, text to type or to put on the clipboard, file, dock,
                        // drive letter
     std::optional<int> controlId;
+    CdDisc disc;  // the disc a disc step puts in
 };
 
 struct Script {
