@@ -14,6 +14,8 @@ namespace vorn::host {
 struct DockStrip {
     UINT edge = 0;
     RECT rect{};  // screen coordinates
+    // The two pixels an autohiding bar keeps at its edge while its window slides away.
+    bool autoHide = false;
 };
 
 struct Taskbar {

@@ -13,6 +13,7 @@
 #include "../Api/Tapi.h"
 #include "Headless/HeadlessHost.h"
 #include "Linux/PulseSoundOutput.h"
+#include "Linux/WaylandHost.h"
 #include "Linux/X11Host.h"
 
 namespace vorn::host {
@@ -64,7 +65,21 @@ void install(std::unique_ptr<Host> host) {
 
 namespace {
 
-// The display host, on $DISPLAY.
+// What every desktop host takes from the settings.
+DesktopHostOptions desktopOptions() {
+    DesktopHostOptions options;
+    if (const char* transcript = std::getenv("VORN_TRANSCRIPT"); transcript && *transcript) {
+        options.transcriptPath = transcript;
+    }
+    // Test runs on a real display must never reach the login manager.
+    if (const char* end = std::getenv("VORN_SESSION_END");
+        end && std::string_view(end) == "record") {
+        options.recordSessionEnd = true;
+    }
+    return options;
+}
+
+// The X11 display host, on $DISPLAY.
 bool installX11() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
@@ -74,15 +89,10 @@ bool installX11() {
                      program_invocation_short_name);
         return false;
     }
+    DesktopHostOptions desktop = desktopOptions();
     X11HostOptions options;
-    if (const char* transcript = std::getenv("VORN_TRANSCRIPT"); transcript && *transcript) {
-        options.transcriptPath = transcript;
-    }
-    // Test runs on a real display must never reach the login manager.
-    if (const char* end = std::getenv("VORN_SESSION_END");
-        end && std::string_view(end) == "record") {
-        options.recordSessionEnd = true;
-    }
+    options.transcriptPath = desktop.transcriptPath;
+    options.recordSessionEnd = desktop.recordSessionEnd;
     std::string error;
     std::unique_ptr<Host> host = createX11Host(options, error);
     if (!host) {
@@ -93,15 +103,38 @@ bool installX11() {
     return true;
 }
 
+// The Wayland display host, on $WAYLAND_DISPLAY. A session's compositor that cannot dock us
+// (no layer shell, as GNOME's) leaves the X11 host through Xwayland, when the session chose.
+bool installWayland(bool sessionChose) {
+    std::string error;
+    WaylandRefusal refusal = WaylandRefusal::None;
+    std::unique_ptr<Host> host = createWaylandHost({"", desktopOptions()}, error, refusal);
+    if (host) {
+        install(std::move(host));
+        return true;
+    }
+    if (sessionChose && refusal != WaylandRefusal::Failed) {
+        std::fprintf(stderr, "%s: %s: running on X11 through Xwayland\n",
+                     program_invocation_short_name, error.c_str());
+        return installX11();
+    }
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool installFromEnvironment() {
     const char* kind = std::getenv("VORN_HOST");
-    if (kind == nullptr || *kind == '\0' || std::string_view(kind) == "x11") {
-        return installX11();
+    if (kind == nullptr || *kind == '\0') {
+        // The session says which: a Wayland session names its compositor.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        return wayland != nullptr && *wayland != '\0' ? installWayland(true) : installX11();
     }
+    if (std::string_view(kind) == "x11") return installX11();
+    if (std::string_view(kind) == "wayland") return installWayland(false);
     if (std::string_view(kind) != "headless") {
-        std::fprintf(stderr, "%s: VORN_HOST=%s: the hosts are x11 and headless\n",
+        std::fprintf(stderr, "%s: VORN_HOST=%s: the hosts are x11, wayland and headless\n",
                      program_invocation_short_name, kind);
         return false;
     }

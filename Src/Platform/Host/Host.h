@@ -1,6 +1,6 @@
 // The one seam between the platform layer and the outside world: the screen and desktop, input,
-// the clock and the record of effects. Two implementations: Headless (tests, scripted runs) and
-// Linux (X11).
+// the clock and the record of effects. Implementations: Headless (tests, scripted runs), and on
+// a Linux desktop X11 and Wayland, which share what is not the display (Linux/DesktopHost).
 #pragma once
 
 #include <cstdint>
@@ -227,8 +227,9 @@ void screenChanged(InputSink& sink);
 Host& current();
 void install(std::unique_ptr<Host> host);
 
-// Chooses the host from the platform settings VORN_HOST, VORN_SCRIPT and VORN_TRANSCRIPT.
-// Returns false, after printing why, when the settings cannot be honoured.
+// Chooses the host from the platform settings VORN_HOST, VORN_SCRIPT and VORN_TRANSCRIPT, and
+// without VORN_HOST from the session (WAYLAND_DISPLAY, DISPLAY). Returns false, after printing
+// why, when the settings cannot be honoured.
 bool installFromEnvironment();
 
 }  // namespace vorn::host

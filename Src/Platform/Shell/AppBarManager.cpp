@@ -141,7 +141,7 @@ std::optional<RECT> AppBarManager::setPos(HWND window, UINT edge, const RECT& pr
     if (!fitted) {
         return std::nullopt;
     }
-    host::DockStrip strip{edge, *fitted};
+    host::DockStrip strip{edge, *fitted, autoHideBar(edge) == window};
     find(window)->held = strip;
     host::Desktop& desktop = host::current().desktop();
     RECT before = desktop.workArea();

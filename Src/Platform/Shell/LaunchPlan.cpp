@@ -65,9 +65,11 @@ std::string homeFolder() {
     return "/";
 }
 
-// Settings of ours that are no business of the program started.
+// Settings of ours that are no business of the program started, the ids of our own start on
+// X11 and on Wayland among them.
 bool isOwnSetting(std::string_view entry) {
-    return entry.starts_with("VORN_") || entry.starts_with("DESKTOP_STARTUP_ID=");
+    return entry.starts_with("VORN_") || entry.starts_with("DESKTOP_STARTUP_ID=") ||
+           entry.starts_with("XDG_ACTIVATION_TOKEN=");
 }
 
 std::vector<std::string> childEnvironment() {

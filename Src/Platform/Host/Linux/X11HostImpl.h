@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "../Host.h"
-#include "../TranscriptFile.h"
-#include "PulseSoundOutput.h"
+#include "DesktopHost.h"
 #include "X11Clipboard.h"
 #include "X11Desktop.h"
 #include "X11Display.h"
@@ -22,30 +21,22 @@
 
 namespace vorn::host {
 
-class X11Host : public Host {
+class X11Host : public DesktopHost {
 public:
     X11Host(std::unique_ptr<X11Display> display, const X11HostOptions& options);
 
     std::string_view name() const override { return "x11"; }
-    DWORD tickCount() override;
     ScreenMetrics screenMetrics() override { return screens_.metrics(); }
     // Read once at the start: a change of Xft.dpi reaches programs started after it.
     int dotsPerInch() const override { return dpi_; }
     Desktop& desktop() override { return desktop_; }
     bool waitForEvents(std::optional<DWORD> deadline, int externalFd, InputSink& sink) override;
-    // The clock is real: a frame takes its own time.
-    void frameElapsed() override {}
     void windowChanged(WindowChange change, const TopLevelWindow& window) override {
         windows_.changed(change, window);
     }
     void present(HWND window, const PixelView& pixels, const RECT& dirty) override {
         windows_.present(window, pixels, dirty);
     }
-    // A desktop session ends with the display, never because input ran out.
-    bool endsProcessWhenIdle() const override { return false; }
-    bool playSound(const SoundClip& clip) override;
-    void record(const Event& event) override { transcript_.write(event); }
-    DWORD endSession(UINT flags) override;
     void cursorChanged(HCURSOR cursor) override { pointer_.cursorChanged(cursor); }
     void captureChanged(HWND captured) override { pointer_.captureChanged(captured); }
     void setClipboardText(std::optional<std::string> utf8) override {
@@ -78,9 +69,6 @@ private:
     X11Pointer pointer_;
     X11Clipboard clipboard_;
     X11LaunchShell launchShell_;
-    PulseSoundOutput sound_;
-    TranscriptFile transcript_;
-    bool recordSessionEnd_;
     int dpi_;
     Window activeWindow_ = None;  // _NET_ACTIVE_WINDOW as last read
     PressedKeys pressedKeys_;
