@@ -8,7 +8,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config googletest libgtest-dev l
     fonts-dejavu-core fonts-liberation fonts-wqy-microhei fonts-noto-color-emoji
     librsvg2-dev libgdk-pixbuf-2.0-dev gtk-update-icon-cache
     libx11-dev libxext-dev libxrandr-dev xvfb openbox x11-utils x11-xserver-utils x11-apps imagemagick
-    xdotool desktop-file-utils appstream libxtst-dev xkb-data x11-xkb-utils"
+    xdotool desktop-file-utils appstream libxtst-dev xkb-data x11-xkb-utils
+    libwayland-dev wayland-protocols libxkbcommon-dev"
 
 missing=""
 for package in $PACKAGES; do

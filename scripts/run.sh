@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what is needed, builds the launcher and runs it from the run directory on $DISPLAY.
-# Without a display it starts a virtual one (Xvfb) with an EWMH window manager (openbox), runs
-# the launcher there for a few seconds, saves build/run/screenshot.png and stops.
+# Installs what is needed, builds the launcher and runs it from the run directory on the user's
+# desktop: in a Wayland session ($WAYLAND_DISPLAY) on the compositor, docked through its layer
+# shell (a compositor without one, as GNOME's, leaves it on X11 through Xwayland), otherwise on
+# $DISPLAY. Without either it starts a virtual display (Xvfb) with an EWMH window manager
+# (openbox), runs the launcher there for a few seconds, saves build/run/screenshot.png and stops.
 # VORN_RUN_SECONDS sets how long the virtual display runs (default 5).
 set -eu
 cd "$(dirname "$0")/.."
@@ -20,7 +22,8 @@ if [ ! -e VORNData.Cfg ] && ../Tools/vornconfig import --output Imported.Cfg 2>i
 fi
 rm -f Imported.Cfg
 
-if [ -n "${DISPLAY:-}" ]; then
+# The launcher takes the session's own display: Wayland when the session is Wayland.
+if [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${DISPLAY:-}" ]; then
     exec ../vornbar
 fi
 

@@ -4,6 +4,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+scripts/install-wayland-deps.sh
 scripts/install-windows-deps.sh
 scripts/build.sh test
 cd build-test
