@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../../Api/Shell.h"
+#include "../DockGeometry.h"
 
 namespace vorn::host {
 
@@ -43,30 +44,34 @@ LayerPlacement layerPlacement(const DockStrip& strip, const RECT& visible, const
                               int scale) {
     LayerPlacement p;
     const RECT& s = strip.rect;
+    // A window wholly off the output keeps a sliver at the edge, until it comes back.
+    RECT part = widthOf(visible) > 0 && heightOf(visible) > 0
+                    ? visible
+                    : fullEdgeStrip(output, strip.edge, 0);
     LONG zone = 0;
     switch (strip.edge) {
         case ABE_LEFT:
             p.anchor = kAnchorLeft | kAnchorTop | kAnchorBottom;
-            p.width = logical(widthOf(visible), scale);
-            p.marginLeft = logicalDistance(visible.left - output.left, scale);
+            p.width = logical(widthOf(part), scale);
+            p.marginLeft = logicalDistance(part.left - output.left, scale);
             zone = s.right - output.left;
             break;
         case ABE_RIGHT:
             p.anchor = kAnchorRight | kAnchorTop | kAnchorBottom;
-            p.width = logical(widthOf(visible), scale);
-            p.marginRight = logicalDistance(output.right - visible.right, scale);
+            p.width = logical(widthOf(part), scale);
+            p.marginRight = logicalDistance(output.right - part.right, scale);
             zone = output.right - s.left;
             break;
         case ABE_TOP:
             p.anchor = kAnchorTop | kAnchorLeft | kAnchorRight;
-            p.height = logical(heightOf(visible), scale);
-            p.marginTop = logicalDistance(visible.top - output.top, scale);
+            p.height = logical(heightOf(part), scale);
+            p.marginTop = logicalDistance(part.top - output.top, scale);
             zone = s.bottom - output.top;
             break;
         default:
             p.anchor = kAnchorBottom | kAnchorLeft | kAnchorRight;
-            p.height = logical(heightOf(visible), scale);
-            p.marginBottom = logicalDistance(output.bottom - visible.bottom, scale);
+            p.height = logical(heightOf(part), scale);
+            p.marginBottom = logicalDistance(output.bottom - part.bottom, scale);
             zone = output.bottom - s.top;
             break;
     }
