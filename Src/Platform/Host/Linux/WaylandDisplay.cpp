@@ -56,7 +56,25 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::connect(const std::string& name,
 }
 
 WaylandDisplay::~WaylandDisplay() {
-    if (display_ != nullptr) wl_display_disconnect(display_);
+    if (display_ == nullptr) return;
+    // The proxies are ours to free; the connection frees only itself.
+    WaylandGlobals& g = globals_;
+    if (g.compositor != nullptr) wl_compositor_destroy(g.compositor);
+    if (g.shm != nullptr) wl_shm_destroy(g.shm);
+    if (g.wmBase != nullptr) xdg_wm_base_destroy(g.wmBase);
+    if (g.layerShell != nullptr &&
+        g.layerShellVersion >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
+        zwlr_layer_shell_v1_destroy(g.layerShell);
+    } else if (g.layerShell != nullptr) {
+        wl_proxy_destroy(reinterpret_cast<wl_proxy*>(g.layerShell));  // no request to say so
+    }
+    if (g.seat != nullptr) wl_seat_destroy(g.seat);
+    if (g.dataDevices != nullptr) wl_data_device_manager_destroy(g.dataDevices);
+    if (g.activation != nullptr) xdg_activation_v1_destroy(g.activation);
+    if (g.decorations != nullptr) zxdg_decoration_manager_v1_destroy(g.decorations);
+    for (const Output& o : outputs_) wl_output_destroy(o.output);
+    if (registry_ != nullptr) wl_registry_destroy(registry_);
+    wl_display_disconnect(display_);
 }
 
 void WaylandDisplay::global(void* data, wl_registry* registry, std::uint32_t name,
