@@ -212,6 +212,58 @@ TEST_F(WaylandSession, AnAutohidingBarReservesNothing) {
     EXPECT_EQ(usableArea(), "0, 0, 1024, 768");
 }
 
+// The bar's last place as the transcript has it: "[l,t,r,b]" of its last move or show.
+std::string lastBarPlace(const std::vector<std::string>& lines) {
+    std::string place;
+    for (const std::string& line : lines) {
+        if (!contains(line, "\"class\":\"VORNToolWin\"") ||
+            !(contains(line, "\"op\":\"move\"") || contains(line, "\"op\":\"show\""))) {
+            continue;
+        }
+        size_t at = line.find("\"rect\":");
+        if (at != std::string::npos) place = line.substr(at + 7, line.find(']', at) - at - 6);
+    }
+    return place;
+}
+
+// The compositor tells a client nothing of other programs' windows: the pointer leaving an
+// autohiding bar is the sign the user went elsewhere. It slides away to its strip, and resting on
+// the strip brings it back.
+TEST_F(WaylandSession, AnAutohidingBarSlidesAwayWhenLeftAndComesBackFromItsStrip) {
+    DataFile file = rightEdgeBar();
+    file.header.barFlags |= vorn::datafile::kAutoHide;
+    startLauncher(file);
+    ASSERT_TRUE(eventually([&] { return lastBarPlace(transcript()) == "[896,0,1024,768]"; }))
+        << lastBarPlace(transcript());
+    ChildProcess pointer = vorn::test::startProcess({VORNWLPOINTER_EXE,
+                                                     std::to_string(kWidth),
+                                                     std::to_string(kHeight),
+                                                     "wait",
+                                                     "300",
+                                                     "move",
+                                                     "960",
+                                                     "400",
+                                                     "wait",
+                                                     "200",
+                                                     "move",
+                                                     "500",
+                                                     "400",
+                                                     "wait",
+                                                     "3000",
+                                                     "move",
+                                                     "1023",
+                                                     "400",
+                                                     "wait",
+                                                     "6000"},
+                                                    {{"WAYLAND_DISPLAY", sway->display()}});
+    EXPECT_TRUE(eventually([&] { return lastBarPlace(transcript()) == "[1022,0,1024,768]"; }))
+        << "the bar did not slide away: " << lastBarPlace(transcript());
+    EXPECT_TRUE(eventually([&] { return lastBarPlace(transcript()) == "[896,0,1024,768]"; }))
+        << "the bar did not come back: " << lastBarPlace(transcript());
+    EXPECT_EQ(usableArea(), "0, 0, 1024, 768") << "an autohiding bar reserves nothing";
+    vorn::test::waitProcess(pointer);
+}
+
 TEST_F(WaylandSession, ClickingAnApplicationButtonStartsItsProgram) {
     std::filesystem::path marker = dir.path() / "started";
     std::filesystem::path program = dir.path() / "bin" / "record";

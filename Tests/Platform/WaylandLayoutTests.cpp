@@ -184,6 +184,8 @@ TEST(WaylandLayoutTest, APointerThatLeftIsJustPastTheNearestSide) {
     EXPECT_EQ(up.y, -1);
     EXPECT_EQ(up.x, 960);
     EXPECT_EQ(justOutside(bar, {960, 766}).y, 768);
+    POINT slidAway = justOutside(RECT{1022, 0, 1024, 768}, {960, 700});
+    EXPECT_EQ(slidAway.x, 960) << "a bar that slid from under the pointer leaves it where it is";
 }
 
 TEST(WaylandKeysTest, KeysymsAreVirtualKeysAndTypeEachCharacterOnce) {

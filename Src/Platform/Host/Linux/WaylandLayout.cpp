@@ -119,6 +119,9 @@ ScreenMetrics metricsOfOutputs(std::span<const OutputGeometry> outputs, int host
 }
 
 POINT justOutside(const RECT& rect, POINT last) {
+    bool inside =
+        last.x >= rect.left && last.x < rect.right && last.y >= rect.top && last.y < rect.bottom;
+    if (!inside) return last;  // the surface moved from under it: it is already outside
     LONG toLeft = last.x - rect.left;
     LONG toRight = rect.right - 1 - last.x;
     LONG toTop = last.y - rect.top;

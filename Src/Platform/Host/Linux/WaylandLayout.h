@@ -63,8 +63,9 @@ struct OutputGeometry {
 // corner at 0, 0. Outputs without a mode count for nothing; with none, a screen of 0 x 0.
 ScreenMetrics metricsOfOutputs(std::span<const OutputGeometry> outputs, int hostScale);
 
-// A point just outside rect beyond its side nearest to last, a point inside it: where the
-// pointer is taken to be once it has left a surface, as the compositor says no more.
+// A point just outside rect beyond its side nearest to last, when last is inside it (else last
+// itself): where the pointer is taken to be once it has left a surface, as the compositor says
+// no more.
 POINT justOutside(const RECT& rect, POINT last);
 
 }  // namespace vorn::host

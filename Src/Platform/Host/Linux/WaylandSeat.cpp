@@ -143,6 +143,11 @@ void WaylandSeat::pointerLeave(void* data, wl_pointer*, std::uint32_t serial, wl
             self->pointerAt_ = justOutside(*shown, self->pointerAt_);
             self->input_.push(waylandinput::Mouse{MouseAction::Move, self->pointerAt_});
         }
+        // Off a bar that never holds the keyboard, with none of ours holding it, the user went
+        // to another program; the compositor tells no more.
+        if (self->windows_.keyboardless(surface) && self->keyboardFocus_ == nullptr) {
+            self->input_.push(waylandinput::Focus{nullptr, false});
+        }
     }
     self->pointerSurface_ = nullptr;
 }
@@ -150,7 +155,9 @@ void WaylandSeat::pointerLeave(void* data, wl_pointer*, std::uint32_t serial, wl
 void WaylandSeat::pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x,
                                 wl_fixed_t y) {
     auto* self = static_cast<WaylandSeat*>(data);
-    if (self->pointerSurface_ == nullptr) return;
+    // A surface that moved under the pointer says where the pointer is on it now; the pointer
+    // itself stayed where it was.
+    if (self->pointerSurface_ == nullptr || self->windows_.settling(self->pointerSurface_)) return;
     self->pointerAt(x, y);
     self->input_.push(waylandinput::Mouse{MouseAction::Move, self->pointerAt_});
 }

@@ -92,6 +92,11 @@ std::optional<RECT> WaylandWindows::shownRect(wl_surface* surface) const {
     return top->shown;
 }
 
+bool WaylandWindows::settling(wl_surface* surface) const {
+    const TopLevel* top = find(surface);
+    return top != nullptr && top->settled != nullptr;
+}
+
 std::vector<DockStrip> WaylandWindows::stripsHeldByOthers() const {
     std::vector<DockStrip> strips;
     for (const auto& top : windows_) {
@@ -164,13 +169,7 @@ void WaylandWindows::makeLayer(TopLevel& top) {
     static const zwlr_layer_surface_v1_listener listener = {.configure = layerConfigured,
                                                             .closed = layerClosed};
     zwlr_layer_surface_v1_add_listener(top.layer, &listener, &top);
-    // The bar takes the keyboard when clicked and gives it up when another window is, so that
-    // it hears of being left; before version 4 a layer surface could only take it from all.
-    if (g.layerShellVersion >=
-        ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION) {
-        zwlr_layer_surface_v1_set_keyboard_interactivity(
-            top.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
-    }
+    top.takesKeyboard.reset();
     top.placed.reset();
     place(top);
 }
@@ -237,6 +236,7 @@ void WaylandWindows::place(TopLevel& top) {
     strip.autoHide = strip.autoHide || !top.holdsStrip;
     LayerPlacement p =
         layerPlacement(strip, visiblePart(top.rect, output), output, screens_.hostScale());
+    setKeyboard(top, !strip.autoHide);
     if (top.placed && *top.placed == p) return;
     top.placed = p;
     zwlr_layer_surface_v1_set_anchor(top.layer, p.anchor);
@@ -245,10 +245,44 @@ void WaylandWindows::place(TopLevel& top) {
     zwlr_layer_surface_v1_set_margin(top.layer, p.marginTop, p.marginRight, p.marginBottom,
                                      p.marginLeft);
     zwlr_layer_surface_v1_set_exclusive_zone(top.layer, p.exclusiveZone);
-    if (top.configured) wl_surface_commit(top.surface);
+    if (!top.configured) return;
+    wl_surface_commit(top.surface);
+    // The compositor answers this after it has moved the surface and the pointer on it.
+    if (top.settled != nullptr) wl_callback_destroy(top.settled);
+    top.settled = wl_display_sync(display_.get());
+    static const wl_callback_listener listener = {.done = placementSettled};
+    wl_callback_add_listener(top.settled, &listener, &top);
+}
+
+// A bar takes the keyboard when clicked and gives it up when another window is clicked, so
+// that it hears of being left (before version 4 a layer surface could only take it from every
+// other window). An autohiding bar takes none: sway 1.7 gives the keyboard back to such a bar
+// whenever any layer surface moves, and a sliding bar moves all the time.
+void WaylandWindows::setKeyboard(TopLevel& top, bool wanted) {
+    bool can = zwlr_layer_surface_v1_get_version(top.layer) >=
+               ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND_SINCE_VERSION;
+    bool takes = wanted && can;
+    if (top.takesKeyboard == takes) return;
+    top.takesKeyboard = takes;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        top.layer, takes ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+}
+
+bool WaylandWindows::keyboardless(wl_surface* surface) const {
+    const TopLevel* top = find(surface);
+    return top != nullptr && top->layer != nullptr && top->takesKeyboard == false;
+}
+
+void WaylandWindows::placementSettled(void* data, wl_callback* callback, std::uint32_t) {
+    auto& top = *static_cast<TopLevel*>(data);
+    wl_callback_destroy(callback);
+    if (top.settled == callback) top.settled = nullptr;
 }
 
 void WaylandWindows::dropRole(TopLevel& top) {
+    if (top.settled != nullptr) wl_callback_destroy(top.settled);
+    top.settled = nullptr;
     if (top.decoration != nullptr) zxdg_toplevel_decoration_v1_destroy(top.decoration);
     if (top.toplevel != nullptr) xdg_toplevel_destroy(top.toplevel);
     if (top.xdgSurface != nullptr) xdg_surface_destroy(top.xdgSurface);

@@ -46,6 +46,12 @@ public:
     std::optional<POINT> screenPoint(wl_surface* surface, double x, double y) const;
     // What a surface of ours shows, in screen coordinates.
     std::optional<RECT> shownRect(wl_surface* surface) const;
+    // Whether a layer surface was moved or resized and the compositor has not yet caught up:
+    // the pointer's places on it meanwhile are measured from where it stood before.
+    bool settling(wl_surface* surface) const;
+    // Whether a surface of ours is an appbar's that never takes the keyboard (an autohiding
+    // bar's): a pointer leaving it is the one sign that the user went to another program.
+    bool keyboardless(wl_surface* surface) const;
     // The others' share of the primary's edges, as the compositor's configures tell it.
     std::vector<DockStrip> stripsHeldByOthers() const;
 
@@ -73,9 +79,11 @@ private:
         bool closedByCompositor = false;
         std::optional<LayerPlacement> placed;
         bool onTopLayer = false;
-        LONG granted = 0;  // the length along its edge the compositor gave, in pixels
-        SIZE fixedSize{};  // the toplevel's size as last told
-        RECT shown{};      // what the surface shows, in screen coordinates
+        std::optional<bool> takesKeyboard;  // as last told the compositor
+        LONG granted = 0;                // the length along its edge the compositor gave, in pixels
+        SIZE fixedSize{};                // the toplevel's size as last told
+        wl_callback* settled = nullptr;  // the compositor's answer after the last placement
+        RECT shown{};                    // what the surface shows, in screen coordinates
         ShmBuffers buffers;
     };
 
@@ -88,6 +96,7 @@ private:
     void makeToplevel(TopLevel& top);
     void dropRole(TopLevel& top);
     void place(TopLevel& top);
+    void setKeyboard(TopLevel& top, bool wanted);
     void describe(TopLevel& top);
     // Shows the window's pixels on its surface, dirty (window coordinates) changed.
     void show(TopLevel& top, const RECT& dirty);
@@ -102,6 +111,7 @@ private:
     static void toplevelConfigured(void* data, xdg_toplevel* toplevel, std::int32_t width,
                                    std::int32_t height, wl_array* states);
     static void toplevelClosed(void* data, xdg_toplevel* toplevel);
+    static void placementSettled(void* data, wl_callback* callback, std::uint32_t);
 
     WaylandDisplay& display_;
     WaylandScreens& screens_;
