@@ -105,14 +105,20 @@ protected:
 
     std::string usableArea() const { return sway->usableArea().str(); }
 
+    // The virtual pointer, running its steps (vornwlpointer's).
+    ChildProcess startPointer(const std::vector<std::string>& steps) const {
+        std::vector<std::string> argv = {VORNWLPOINTER_EXE, std::to_string(kWidth),
+                                         std::to_string(kHeight)};
+        argv.insert(argv.end(), steps.begin(), steps.end());
+        return vorn::test::startProcess(argv, {{"WAYLAND_DISPLAY", sway->display()}});
+    }
+
     // A click of the left button at a point of the output, with the pointer resting there a
     // moment before, as a person's would.
     void click(int x, int y) const {
-        auto result = vorn::test::runProcess(
-            {VORNWLPOINTER_EXE, std::to_string(kWidth), std::to_string(kHeight), "wait", "300",
-             "move", std::to_string(x), std::to_string(y), "wait", "150", "press", "wait", "50",
-             "release", "wait", "200"},
-            {{"WAYLAND_DISPLAY", sway->display()}});
+        auto result = vorn::test::waitProcess(
+            startPointer({"wait", "300", "move", std::to_string(x), std::to_string(y), "wait",
+                          "150", "press", "wait", "50", "release", "wait", "200"}));
         EXPECT_EQ(result.exitCode, 0) << result.output;
     }
 
@@ -235,27 +241,10 @@ TEST_F(WaylandSession, AnAutohidingBarSlidesAwayWhenLeftAndComesBackFromItsStrip
     startLauncher(file);
     ASSERT_TRUE(eventually([&] { return lastBarPlace(transcript()) == "[896,0,1024,768]"; }))
         << lastBarPlace(transcript());
-    ChildProcess pointer = vorn::test::startProcess({VORNWLPOINTER_EXE,
-                                                     std::to_string(kWidth),
-                                                     std::to_string(kHeight),
-                                                     "wait",
-                                                     "300",
-                                                     "move",
-                                                     "960",
-                                                     "400",
-                                                     "wait",
-                                                     "200",
-                                                     "move",
-                                                     "500",
-                                                     "400",
-                                                     "wait",
-                                                     "3000",
-                                                     "move",
-                                                     "1023",
-                                                     "400",
-                                                     "wait",
-                                                     "6000"},
-                                                    {{"WAYLAND_DISPLAY", sway->display()}});
+    // Over the bar and off it; a rest away from it; then a rest on its strip.
+    ChildProcess pointer =
+        startPointer({"wait", "300", "move", "960", "400", "wait", "200", "move", "500", "400",
+                      "wait", "3000", "move", "1023", "400", "wait", "3000"});
     EXPECT_TRUE(eventually([&] { return lastBarPlace(transcript()) == "[1022,0,1024,768]"; }))
         << "the bar did not slide away: " << lastBarPlace(transcript());
     EXPECT_TRUE(eventually([&] { return lastBarPlace(transcript()) == "[896,0,1024,768]"; }))
