@@ -188,28 +188,25 @@ TEST(WaylandLayoutTest, APointerThatLeftIsJustPastTheNearestSide) {
     EXPECT_EQ(slidAway.x, 960) << "a bar that slid from under the pointer leaves it where it is";
 }
 
-TEST(WaylandKeysTest, KeysymsAreVirtualKeysAndTypeEachCharacterOnce) {
+// xkbcommon's keysyms and keycodes are X's: the keys come out as on the X11 host.
+TEST(WaylandKeysTest, KeysAreVirtualKeysAndTypeWhatTheKeymapSays) {
     struct Case {
-        std::uint32_t keysym;
+        std::uint32_t unshifted;
+        std::uint32_t typed;
+        std::uint32_t keycode;
         UINT vk;
     };
-    for (Case c : {Case{XKB_KEY_a, 'A'}, Case{XKB_KEY_Q, 'Q'}, Case{XKB_KEY_7, '7'},
-                   Case{XKB_KEY_F12, VK_F1 + 11}, Case{XKB_KEY_Down, VK_DOWN},
-                   Case{XKB_KEY_Return, VK_RETURN}, Case{XKB_KEY_KP_Enter, VK_RETURN},
-                   Case{XKB_KEY_ISO_Left_Tab, VK_TAB}, Case{XKB_KEY_Control_R, VK_CONTROL},
-                   Case{XKB_KEY_Alt_L, VK_MENU}, Case{XKB_KEY_eacute, 0u}}) {
-        EXPECT_EQ(waylandVirtualKey(c.keysym), c.vk) << "keysym " << std::hex << c.keysym;
+    for (Case c : {Case{XKB_KEY_a, XKB_KEY_A, 38, 'A'}, Case{XKB_KEY_1, XKB_KEY_exclam, 10, '1'},
+                   Case{XKB_KEY_Down, XKB_KEY_Down, 116, VK_DOWN},
+                   Case{XKB_KEY_Return, XKB_KEY_Return, 36, VK_RETURN},
+                   Case{XKB_KEY_Control_R, XKB_KEY_Control_R, 105, VK_CONTROL}}) {
+        EXPECT_EQ(waylandVirtualKey(c.unshifted, c.typed, c.keycode), c.vk)
+            << "keysym " << std::hex << c.unshifted;
     }
-    // What TranslateMessage makes of the virtual key is not sent again.
-    EXPECT_FALSE(waylandTypedCharacter('A', 'a'));
-    EXPECT_FALSE(waylandTypedCharacter(VK_RETURN, '\r'));
-    EXPECT_FALSE(waylandTypedCharacter('A', 0x01)) << "Ctrl+A";
-    // The rest types its character in the ANSI code page, or nothing.
-    EXPECT_EQ(waylandTypedCharacter(0, 0xE9), std::optional<unsigned char>(0xE9));
-    EXPECT_EQ(waylandTypedCharacter(0, 0x20AC), std::optional<unsigned char>(0x80)) << "the euro";
-    EXPECT_EQ(waylandTypedCharacter(0, '!'), std::optional<unsigned char>('!'));
-    EXPECT_FALSE(waylandTypedCharacter(0, 0x4E2D)) << "no such character in the code page";
-    EXPECT_FALSE(waylandTypedCharacter(VK_DOWN, 0)) << "a key that types nothing";
+    EXPECT_EQ(waylandTypedText(XKB_KEY_eacute, "\xc3\xa9"), U"\u00e9");
+    EXPECT_EQ(waylandTypedText(XKB_KEY_a, "\x01"), U"\x01") << "Control+A types its control";
+    EXPECT_EQ(waylandTypedText(XKB_KEY_Delete, "\x7f"), U"") << "Delete types nothing";
+    EXPECT_EQ(waylandTypedText(XKB_KEY_Down, ""), U"");
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ struct Deliver {
 
     void operator()(const waylandinput::Mouse& e) { sink.mouse(e.action, e.at, e.button); }
     void operator()(const waylandinput::Wheel& e) { sink.wheel(e.at, e.delta); }
-    void operator()(const waylandinput::Key& e) { sink.key(e.virtualKey, e.down); }
-    void operator()(const waylandinput::Character& e) { sink.character(e.c); }
+    void operator()(const waylandinput::Key& e) { sink.key(e.virtualKey, e.down, e.typed); }
     void operator()(const waylandinput::Focus& e) { sink.focus(e.window, e.gained); }
     void operator()(const waylandinput::Close& e) { sink.closeRequested(e.window); }
     void operator()(const waylandinput::Screen&) { screenChanged(sink); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 #include <variant>
 
 #include "../Desktop.h"
@@ -25,9 +26,7 @@ struct Wheel {
 struct Key {
     UINT virtualKey;
     bool down;
-};
-struct Character {
-    unsigned char c;
+    std::u32string typed;  // what a key going down typed
 };
 struct Focus {
     HWND window;
@@ -44,9 +43,8 @@ struct Strips {};
 }  // namespace waylandinput
 
 using WaylandInputEvent =
-    std::variant<waylandinput::Mouse, waylandinput::Wheel, waylandinput::Key,
-                 waylandinput::Character, waylandinput::Focus, waylandinput::Close,
-                 waylandinput::Screen, waylandinput::Strips>;
+    std::variant<waylandinput::Mouse, waylandinput::Wheel, waylandinput::Key, waylandinput::Focus,
+                 waylandinput::Close, waylandinput::Screen, waylandinput::Strips>;
 
 class WaylandInputQueue {
 public:

@@ -1,21 +1,21 @@
-// Keys on Wayland as the layer knows them: xkbcommon's keysyms to Windows virtual-key codes, and
-// the ANSI character a key press types. Kept apart from the X11 host's keys, though the keysyms
-// are the same numbers, so that each host's keyboard can change on its own.
+// Keys on Wayland as the layer knows them. xkbcommon's keysyms and keycodes are X's own numbers
+// (a keycode is an evdev code plus 8), so a key's virtual key and the text it typed are found by
+// the X11 host's rules, which this hands them to.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string>
+#include <string_view>
 
 #include "../../Api/Types.h"
 
 namespace vorn::host {
 
-// The virtual key of a keysym; 0 for a key the layer has no code for.
-UINT waylandVirtualKey(std::uint32_t keysym);
+// The virtual key of a key: by its keysym unshifted in the first layout, the keypad's by the
+// keysym it typed, other keys by their place. 0: a key with no code.
+UINT waylandVirtualKey(std::uint32_t unshifted, std::uint32_t typed, std::uint32_t keycode);
 
-// The character to send on its own for a key press: the code point the key types in the ANSI
-// code page, unless the layer's TranslateMessage already makes one of the key's virtual key, so
-// that each keystroke types once. Nothing for keys that type nothing.
-std::optional<unsigned char> waylandTypedCharacter(UINT virtualKey, std::uint32_t codePoint);
+// The text a key press typed, from xkbcommon's UTF-8 for it, as the layer takes it.
+std::u32string waylandTypedText(std::uint32_t keysym, std::string_view utf8);
 
 }  // namespace vorn::host

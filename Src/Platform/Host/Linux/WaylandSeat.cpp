@@ -4,13 +4,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "../../Api/User.h"
 #include "DesktopHost.h"
 #include "WaylandKeys.h"
-#include "X11Text.h"
 
 namespace vorn::host {
 
@@ -280,25 +280,38 @@ void WaylandSeat::keyboardLeave(void* data, wl_keyboard*, std::uint32_t serial,
     auto* self = static_cast<WaylandSeat*>(data);
     self->lastSerial_ = serial;
     self->repeating_.reset();
+    // Keys held as the focus goes are let go there.
+    for (const auto& [code, vk] : self->held_) self->input_.push(waylandinput::Key{vk, false, {}});
+    self->held_.clear();
     HWND hwnd = self->windows_.handleOf(surface);
     if (surface == self->keyboardFocus_) self->keyboardFocus_ = nullptr;
     if (hwnd != nullptr) self->input_.push(waylandinput::Focus{hwnd, false});
 }
 
 void WaylandSeat::keyEvent(xkb_keycode_t code, bool down) {
-    if (state_ == nullptr) return;
-    // The code of the key itself, unshifted, as Windows reports it.
-    const xkb_keysym_t* syms = nullptr;
-    xkb_layout_index_t layout = xkb_state_key_get_layout(state_, code);
-    int count = xkb_keymap_key_get_syms_by_level(
-        keymap_, code, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &syms);
-    UINT vk = count > 0 ? waylandVirtualKey(syms[0]) : 0;
-    if (vk == 0) vk = waylandVirtualKey(xkb_state_key_get_one_sym(state_, code));
-    if (vk != 0) input_.push(waylandinput::Key{vk, down});
-    if (!down) return;
-    if (auto typed = waylandTypedCharacter(vk, xkb_state_key_get_utf32(state_, code))) {
-        input_.push(waylandinput::Character{*typed});
+    if (!down) {
+        auto it = std::find_if(held_.begin(), held_.end(),
+                               [code](const auto& each) { return each.first == code; });
+        if (it == held_.end()) return;
+        input_.push(waylandinput::Key{it->second, false, {}});
+        held_.erase(it);
+        return;
     }
+    if (state_ == nullptr) return;
+    // The code of the key itself, unshifted in the first layout, as Windows reports it.
+    const xkb_keysym_t* syms = nullptr;
+    int count = xkb_keymap_key_get_syms_by_level(keymap_, code, 0, 0, &syms);
+    xkb_keysym_t typedSym = xkb_state_key_get_one_sym(state_, code);
+    char utf8[64] = {};
+    xkb_state_key_get_utf8(state_, code, utf8, sizeof utf8);
+    std::u32string typed = waylandTypedText(typedSym, utf8);
+    UINT vk = waylandVirtualKey(count > 0 ? syms[0] : XKB_KEY_NoSymbol, typedSym, code);
+    if (vk == 0 && !typed.empty()) vk = VK_PACKET;
+    if (vk == 0) return;
+    bool repeat = std::any_of(held_.begin(), held_.end(),
+                              [code](const auto& each) { return each.first == code; });
+    if (!repeat) held_.emplace_back(code, vk);
+    input_.push(waylandinput::Key{vk, true, typed});
 }
 
 void WaylandSeat::key(void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t,

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "../Host.h"
 #include "WaylandDisplay.h"
@@ -98,6 +100,8 @@ private:
     int repeatRate_ = 25;  // a second
     int repeatDelay_ = 600;
     std::optional<xkb_keycode_t> repeating_;
+    // The keys held and the virtual key each went down as, so that each goes up as it went down.
+    std::vector<std::pair<xkb_keycode_t, UINT>> held_;
     DWORD repeatAt_ = 0;
 };
 
