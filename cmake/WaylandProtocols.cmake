@@ -1,7 +1,8 @@
 # The client glue of the Wayland protocols the host speaks, generated with wayland-scanner from
-# the protocol files: xdg-shell, xdg-activation and xdg-decoration from Debian's wayland-protocols, the wlroots
-# protocols (which Debian does not package) from Resources/Protocols. vorn_wayland_protocols
-# holds the generated code; its headers are found as "<name>-client-protocol.h".
+# the protocol files: xdg-shell, xdg-activation and xdg-decoration from Debian's
+# wayland-protocols, the wlroots protocols (which Debian does not package) from
+# Resources/Protocols. vorn_wayland_protocols holds the generated code; its headers are found as
+# "<name>-client-protocol.h".
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 if(NOT WAYLAND_PROTOCOLS_DIR)
