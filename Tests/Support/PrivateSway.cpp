@@ -93,10 +93,11 @@ PrivateSway::PrivateSway(int width, int height) {
     }
     // A clean environment: nothing of an outer session (DISPLAY, WAYLAND_DISPLAY) reaches it.
     std::string r = runtime_.string();
-    std::string command =
-        "exec env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(r) + " XDG_RUNTIME_DIR=" + shellQuoted(r) +
-        " WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman " + kSway + " -c " +
-        shellQuoted(r + "/config") + " >" + shellQuoted(r + "/sway.log") + " 2>&1";
+    std::string command = "exec env -i PATH=/usr/bin:/bin HOME=" + shellQuoted(r) +
+                          " XDG_RUNTIME_DIR=" + shellQuoted(r) +
+                          " WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman " +
+                          kSway + " -c " + shellQuoted(r + "/config") + " >" +
+                          shellQuoted(r + "/sway.log") + " 2>&1";
     std::vector<std::string> argv = {"/bin/sh", "-c", command};
     if (geteuid() == 0) {
         argv.insert(argv.begin(), {kSetpriv, "--reuid=" + std::to_string(uid_),

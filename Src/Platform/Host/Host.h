@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../Api/Types.h"
-#include "CdDrive.h"
 #include "CallRequest.h"
+#include "CdDrive.h"
 #include "Desktop.h"
 #include "Event.h"
 #include "LaunchRequest.h"
