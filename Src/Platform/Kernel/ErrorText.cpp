@@ -25,6 +25,7 @@ constexpr MessageText kMessageTexts[] = {
     {ERROR_INVALID_HANDLE, "The handle is invalid.\r\n"},
     {ERROR_NOT_ENOUGH_MEMORY,
      "Not enough memory resources are available to process this command.\r\n"},
+    {ERROR_INVALID_DATA, "The data is invalid.\r\n"},
     {ERROR_OUTOFMEMORY,
      "Not enough memory resources are available to complete this operation.\r\n"},
     {ERROR_INVALID_DRIVE, "The system cannot find the drive specified.\r\n"},
