@@ -84,3 +84,19 @@ BOOL WINAPI ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UIN
 #define TB_TOP 6
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
+
+// The animation control: plays an AVI clip (uncompressed or RLE8, no sound) in its window at
+// the clip's own frame rate, while the program goes on with its work.
+#define ANIMATE_CLASSA "SysAnimate32"
+#define ACS_CENTER 0x0001       // the clip in the middle of the window, which keeps its size
+#define ACS_TRANSPARENT 0x0002  // the first frame's corner colour shows the parent's background
+#define ACS_AUTOPLAY 0x0004     // plays over and over as soon as a clip is opened
+#define ACS_TIMER 0x0008
+#define ACM_OPENA (WM_USER + 100)  // wParam instance (0), lParam file name; NULL closes
+// ACM_PLAY: wParam the repeat count (-1 for ever), lParam the first and last frame (0xFFFF the
+// clip's last).
+#define ACM_PLAY (WM_USER + 101)
+#define ACM_STOP (WM_USER + 102)
+#define ACM_ISPLAYING (WM_USER + 104)
+#define ACN_START 1  // WM_COMMAND notifications to the parent
+#define ACN_STOP 2

@@ -5,6 +5,7 @@
 #include "../Api/Kernel.h"
 #include "../Host/Host.h"
 #include "ExternalChannel.h"
+#include "FrameClock.h"
 #include "InputRouter.h"
 #include "KeyState.h"
 #include "MessageQueue.h"
@@ -25,7 +26,8 @@ bool inRange(UINT msg, UINT min, UINT max) {
 
 // Takes a message without waiting: posted messages first, then posts from other processes, the
 // quit message once the queue is empty, WM_PAINT for windows owed paint, and due timers last.
-// A WM_PAINT stays until the window validates; the drawn windows go to the host before a timer.
+// A WM_PAINT stays until the window validates; the drawn windows go to the host, and the due
+// frames of animations are shown, before a timer.
 std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
     if (auto msg = queue().take(filter, min, max, remove)) {
         if (remove) vorn::user::noteKeyMessage(*msg);
@@ -45,6 +47,7 @@ std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
         }
     }
     vorn::user::presentDrawnWindows();
+    vorn::user::frameClock().run();
     if (!remove) {
         return std::nullopt;
     }
@@ -107,7 +110,9 @@ BOOL WINAPI GetMessageA(LPMSG out, HWND filter, UINT min, UINT max) {
         if (!msg) {
             auto& host = vorn::host::current();
             int fd = vorn::user::ExternalChannel::instance().fd();
-            if (!host.waitForEvents(timers().nextDue(), fd, vorn::user::inputRouter())) {
+            std::optional<DWORD> deadline =
+                vorn::user::earlierDue(timers().nextDue(), vorn::user::frameClock().nextDue());
+            if (!host.waitForEvents(deadline, fd, vorn::user::inputRouter())) {
                 msg = inputExhausted();
             }
         }

@@ -1,5 +1,6 @@
 #include "ProcessReset.h"
 
+#include "../Controls/AnimationPlayer.h"
 #include "../Controls/ImageList.h"
 #include "../Gdi/GdiReset.h"
 #include "../Kernel/CodePage.h"
@@ -23,6 +24,7 @@ namespace vorn::user {
 void resetProcessForTests() {
     resetClipboardForTests();
     vorn::controls::destroyImageListsForTests();
+    vorn::controls::destroyAnimationsForTests();
     vorn::gdi::resetGdiForTests();
     windows().clear();
     classes().clear();

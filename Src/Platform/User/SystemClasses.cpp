@@ -1,7 +1,10 @@
 // Registration of the system classes; BUTTON, STATIC, LISTBOX and EDIT have files of their own,
-// and the dialog class runs DefDlgProcA (Dialog.cpp).
+// the dialog class runs DefDlgProcA (Dialog.cpp), and the animation control is one of the
+// common controls (Controls/AnimateControl.cpp).
 #include "SystemClasses.h"
 
+#include "../Api/CommCtrl.h"
+#include "../Controls/AnimateControl.h"
 #include "WindowTable.h"
 
 namespace vorn::user {
@@ -35,6 +38,7 @@ void registerSystemClasses() {
     addSystemClass("EDIT", Edit_Proc, kEditExtraBytes, nullptr, CS_DBLCLKS);
     addSystemClass(kDialogClass, DefDlgProcA, DLGWINDOWEXTRA, colorBrush(COLOR_BTNFACE));
     addSystemClass(kDesktopClass, DefWindowProcA, 0, colorBrush(COLOR_DESKTOP));
+    addSystemClass(ANIMATE_CLASSA, vorn::controls::Animate_Proc, 0, nullptr);
 }
 
 WindowClass* desktopClass() {

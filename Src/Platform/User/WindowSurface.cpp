@@ -73,6 +73,29 @@ void followWindow(gdi::DeviceContext& dc) {
     dc.clip.intersect(RECT{0, 0, dc.target->width, dc.target->height});
 }
 
+bool present(Window& top) {
+    if (!top.surface) return false;
+    // What was drawn through contexts still open (kept ones) shows too.
+    top.unpresented = gdi::rectBounds(top.unpresented, top.surface->touched);
+    top.surface->touched = RECT{};
+    if (gdi::rectIsEmpty(top.unpresented)) return false;
+    const gdi::PixelBuffer& pixels = *top.surface;
+    host::current().present(top.handle,
+                            host::PixelView{pixels.pixels.data(), pixels.width, pixels.height},
+                            top.unpresented);
+    top.unpresented = RECT{};
+    return true;
+}
+
+bool paintingWithin(const Window& window) {
+    if (window.paint.paintDc != nullptr) return true;
+    for (HWND child : window.children) {
+        const Window* c = windows().find(child);
+        if (c != nullptr && paintingWithin(*c)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void noteWindowLayoutChanged() {
@@ -163,19 +186,16 @@ bool presentDrawnWindows() {
     bool presented = false;
     for (HWND hwnd : windows().topLevel()) {
         Window* window = windows().find(hwnd);
-        if (window == nullptr || !window->surface) continue;
-        // What was drawn through contexts still open (kept ones) shows too.
-        window->unpresented = gdi::rectBounds(window->unpresented, window->surface->touched);
-        window->surface->touched = RECT{};
-        if (gdi::rectIsEmpty(window->unpresented)) continue;
-        const gdi::PixelBuffer& pixels = *window->surface;
-        host::current().present(hwnd,
-                                host::PixelView{pixels.pixels.data(), pixels.width, pixels.height},
-                                window->unpresented);
-        window->unpresented = RECT{};
-        presented = true;
+        if (window != nullptr) presented = present(*window) || presented;
     }
     return presented;
+}
+
+bool presentWindowOf(HWND hwnd) {
+    Window* window = windows().find(hwnd);
+    if (window == nullptr) return false;
+    Window& top = topLevelOf(*window);
+    return !paintingWithin(top) && present(top);
 }
 
 COLORREF probePixel(HWND hwnd, int x, int y) {

@@ -36,6 +36,10 @@ void closeAllWindowDcs(Window& window);
 
 // Hands every top-level window drawn in since the last call to the host; true when there was one.
 bool presentDrawnWindows();
+// Hands the top-level window of hwnd to the host, when it was drawn in, unless a window in it is
+// between BeginPaint and EndPaint (its pixels are then half drawn; the paint's own end shows
+// them); false when nothing went.
+bool presentWindowOf(HWND hwnd);
 
 // A pixel of the window's client area as it stands in the buffer (CLR_INVALID outside it).
 COLORREF probePixel(HWND hwnd, int x, int y);

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "ExternalChannel.h"
+#include "FrameClock.h"
 #include "WindowGeometry.h"
 #include "WindowSurface.h"
 
@@ -151,6 +152,9 @@ LRESULT callWindowProc(Window& window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (window.proc == nullptr) {
         return 0;
     }
+    // A program that starts up passes here all the time before it runs a loop: animations
+    // move on meanwhile.
+    frameClock().run();
     return window.proc(window.handle, msg, wParam, lParam);
 }
 
