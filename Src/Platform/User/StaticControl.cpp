@@ -1,11 +1,12 @@
 // The STATIC control: text (left, centred or right, word-wrapped, with or without & prefixes), an
 // icon or a bitmap, on the brush its parent gives in WM_CTLCOLORSTATIC. Clicks go to the window
 // beneath. A bitmap is drawn at its own size from the top left, and setting one sizes the
-// control to it.
+// control to it. A border or client edge is drawn around the client area.
 #include <string>
 #include <utility>
 
 #include "../Api/Gdi.h"
+#include "ChildFrame.h"
 #include "SystemClasses.h"
 #include "WindowTable.h"
 
@@ -94,6 +95,7 @@ void paint(HWND hwnd) {
         drawText(hwnd, hdc, style, client);
     }
     EndPaint(hwnd, &ps);
+    paintChildFrame(hwnd);
 }
 
 }  // namespace
