@@ -43,6 +43,8 @@ constexpr AtomName kAtomNames[] = {
     {&X11Atoms::netWmWindowTypeDock, "_NET_WM_WINDOW_TYPE_DOCK"},
     {&X11Atoms::netWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
     {&X11Atoms::netWmWindowTypeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {&X11Atoms::netWmWindowTypeSplash, "_NET_WM_WINDOW_TYPE_SPLASH"},
+    {&X11Atoms::netWmUserTime, "_NET_WM_USER_TIME"},
     {&X11Atoms::netWmState, "_NET_WM_STATE"},
     {&X11Atoms::netWmStateAbove, "_NET_WM_STATE_ABOVE"},
     {&X11Atoms::netWmStateSkipTaskbar, "_NET_WM_STATE_SKIP_TASKBAR"},

@@ -22,6 +22,8 @@ struct X11Atoms {
     Atom netWmWindowTypeDock;
     Atom netWmWindowTypeDialog;
     Atom netWmWindowTypeNormal;
+    Atom netWmWindowTypeSplash;
+    Atom netWmUserTime;
     Atom netWmState;
     Atom netWmStateAbove;
     Atom netWmStateSkipTaskbar;

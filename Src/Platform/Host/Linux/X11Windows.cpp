@@ -48,6 +48,15 @@ bool isDialog(HWND owner, DWORD exStyle, std::string_view className) {
     return owner != nullptr || (exStyle & WS_EX_DLGMODALFRAME) != 0 || className == "#32770";
 }
 
+// An unowned popup without a caption, a sizing frame or a system menu, and not a tool window:
+// the user has nothing to move, size or close it by. Programs show such a window while they
+// start (a splash screen); it takes no input and must not take the focus from the user's work.
+bool isSplash(HWND owner, DWORD style, DWORD exStyle, std::string_view className) {
+    return owner == nullptr && className != "#32770" && (style & WS_POPUP) != 0 &&
+           (style & WS_CAPTION) != WS_CAPTION && (style & (WS_THICKFRAME | WS_SYSMENU)) == 0 &&
+           (exStyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW)) == 0;
+}
+
 // The twelve values of _NET_WM_STRUT_PARTIAL for a strip, in root coordinates. A strip left
 // beyond a screen that shrank, until its bar docks again, reserves nothing.
 std::vector<long> strutPartial(const DockStrip& strip, int screenWidth, int screenHeight) {
@@ -188,9 +197,11 @@ void X11Windows::describe(TopLevel& top) {
     XClassHint classHint{instance.data(), programClass.data()};
     XSetClassHint(d, top.xid, &classHint);
     setClientMachine(d, top.xid);
+    top.dock = top.strut.has_value();
+    bool splash = !top.dock && isSplash(top.owner, top.style, top.exStyle, top.className);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
-    hints.input = True;
+    hints.input = splash ? False : True;
     hints.initial_state = NormalState;
     XSetWMHints(d, top.xid, &hints);
     Atom protocols[] = {a.wmDeleteWindow};
@@ -198,11 +209,18 @@ void X11Windows::describe(TopLevel& top) {
     display_.setProperty(top.xid, a.netWmPid, XA_CARDINAL, {static_cast<long>(getpid())});
     display_.setProperty(top.xid, a.motifWmHints, a.motifWmHints, {kMotifDecorations, 0, 0, 0, 0});
 
-    top.dock = top.strut.has_value();
-    bool dialog = !top.dock && isDialog(top.owner, top.exStyle, top.className);
+    bool dialog = !top.dock && !splash && isDialog(top.owner, top.exStyle, top.className);
     Atom type = top.dock ? a.netWmWindowTypeDock
-                         : (dialog ? a.netWmWindowTypeDialog : a.netWmWindowTypeNormal);
+                : splash ? a.netWmWindowTypeSplash
+                : dialog ? a.netWmWindowTypeDialog
+                         : a.netWmWindowTypeNormal;
     display_.setProperty(top.xid, a.netWmWindowType, XA_ATOM, {static_cast<long>(type)});
+    // A user time of 0 asks the window manager not to focus the window as it maps.
+    if (splash) {
+        display_.setProperty(top.xid, a.netWmUserTime, XA_CARDINAL, {0});
+    } else {
+        XDeleteProperty(d, top.xid, a.netWmUserTime);
+    }
     if (dialog && top.owner != nullptr) {
         if (Window owner = xidOf(top.owner)) {
             XSetTransientForHint(d, top.xid, owner);

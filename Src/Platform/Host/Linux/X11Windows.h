@@ -1,8 +1,9 @@
 // One X window for each of our top-level windows, kept in step with the layer: made at the
 // first present, show or reservation, mapped while visible, moved as it moves. Every X window
 // is undecorated (the layer draws its frames) and stands where the layer puts it. An appbar's
-// window is an EWMH dock with struts; a window with an owner or a modal frame is a dialog,
-// transient for its owner. Each has its input context from the moment it exists.
+// window is an EWMH dock with struts; a captionless unowned popup a splash screen, which never
+// takes the focus; a window with an owner or a modal frame is a dialog, transient for its owner.
+// Each has its input context from the moment it exists.
 #pragma once
 
 #include <X11/Xlib.h>
