@@ -35,6 +35,12 @@ void fillUserFolder(const InstallLayout& layout, const std::string& folder) {
         makeBasicFile(layout, folder);
     }
     makeSoundLinks(layout.dataDir + "/Media/Sounds", folder + "/Media");
+    for (const char* splash : {"/Media/Splash.bmp", "/Media/Splash.avi"}) {
+        std::string installed = layout.dataDir + splash;
+        if (!fs::is_regular_file(installed, error)) continue;
+        fs::create_directory(folder + "/Media", error);
+        linkTo(folder + splash, installed);
+    }
     linkTo(folder + "/Vornbar.hlp", layout.dataDir + "/Vornbar.hlp");
     linkTo(folder + "/Config.exe", layout.binDir + "/vornconfig");
 }

@@ -3,6 +3,8 @@
 //   VORNBasic.Cfg     the basic configuration, made from the applications installed on the
 //                     machine (BasicFile.h); without any, a copy of the installed sample
 //   Media\*.wav.lnk   a shortcut for each installed sound effect, to the installed sound
+//   Media\Splash.bmp, Media\Splash.avi
+//                     symbolic links to the installed splash screen's files
 //   Vornbar.hlp       a symbolic link to the installed help file
 //   Config.exe        a symbolic link to the installed configuration program, which the
 //                     launcher starts by that name
