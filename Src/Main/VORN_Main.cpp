@@ -1,5 +1,6 @@
-// The launcher's entry point. Start reading at WinMain: one instance only, the modules started in
-// order, the configuration loaded by Main_Reload, then the message loop until the user leaves.
+// The launcher's entry point. Start reading at WinMain: one instance only, the splash screen,
+// the modules started in order, the configuration loaded by Main_Reload, the splash closed,
+// then the message loop until the user leaves.
 // ToolWin_WndProc turns the toolbar window's messages into reloads, docking and autohide.
 #include "VORN_Main.h"
 
@@ -10,6 +11,7 @@
 #include "VORN_Data.h"
 #include "VORN_GlobalButton.h"
 #include "VORN_PMBox.h"
+#include "VORN_Splash.h"
 #include "VORN_ToolBox.h"
 #include "VORN_ToolWin.h"
 
@@ -27,6 +29,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     }
 
     InitCommonControls();
+    // A missing splash file never stops the start.
+    Splash_Show(hInstance);
     g_hInst = hInstance;
 
     if (!Data_Init()) {
@@ -59,6 +63,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
     if (!Main_Reload(1)) {
         return 0;
     }
+    Splash_Close();
     ToolWin_Show(nCmdShow);
 
     MSG msg;

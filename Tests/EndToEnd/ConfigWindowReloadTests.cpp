@@ -12,6 +12,7 @@
 #include "Platform/Host/Event.h"
 #include "Process.h"
 #include "ShellTestDesktop.h"
+#include "SplashMedia.h"
 #include "Transcript.h"
 
 namespace vorn::test {
@@ -22,6 +23,8 @@ using vorn::datafile::DataFile;
 
 class ConfigWindowReloadTest : public HeadlessTest {
 protected:
+    void SetUp() override { vorn::test::writeSplashMedia(dir.path()); }
+
     std::vector<std::string> transcript(const std::string& name) const {
         return transcriptLines(dir.path() / name);
     }

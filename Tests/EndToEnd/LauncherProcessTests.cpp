@@ -14,6 +14,7 @@
 #include "Platform/Win32.h"
 #include "Process.h"
 #include "ShellTestDesktop.h"
+#include "SplashMedia.h"
 #include "Transcript.h"
 
 namespace {
@@ -23,6 +24,9 @@ using vorn::datafile::DataFile;
 
 class LauncherProcessTest : public vorn::test::HeadlessTest {
 protected:
+    // The splash screen's files are there, as in the folder the build runs the launcher in.
+    void SetUp() override { vorn::test::writeSplashMedia(dir.path()); }
+
     // Runs vornbar headless in the test's directory with the given script.
     vorn::test::ProcessResult launch(const std::string& script = "") {
         dir.write("script.txt", script);
@@ -44,8 +48,10 @@ protected:
     }
 };
 
-// The start stops at the box, which the journal sees too, and the exit code tells of the failure.
-TEST_F(LauncherProcessTest, EmptyDirectoryShowsOneErrorBoxAndExitsWithOne) {
+// The start stops at the data module's box, which the journal sees too, and the exit code tells
+// of the failure. Before it, the splash screen has said that its bitmap is missing; it goes on.
+TEST_F(LauncherProcessTest, EmptyDirectoryShowsTheSplashsBoxAndTheDataBoxAndExitsWithOne) {
+    std::filesystem::remove_all(dir.path() / "Media");
     auto result = launch();
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("vornbar: Vornbar Error: VORNBasic.Cfg file doesn't exist. The "
@@ -57,8 +63,16 @@ TEST_F(LauncherProcessTest, EmptyDirectoryShowsOneErrorBoxAndExitsWithOne) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front().rfind("{\"ev\":\"start\",\"host\":\"headless\"", 0), 0u);
     int boxes = 0;
+    int splashBoxes = 0;
     for (const std::string& line : lines) {
-        if (line.rfind("{\"ev\":\"messagebox\",", 0) == 0) {
+        if (line.rfind(
+                "{\"ev\":\"messagebox\",\"title\":\"Vornbar Error\",\"text\":\"Unable To Get "
+                "Splash Bitmap\\n",
+                0) == 0) {
+            EXPECT_EQ(boxes, 0) << "the splash's box comes first";
+            ++splashBoxes;
+            EXPECT_NE(line.find(", File=Src\\\\Main\\\\VORN_Splash\""), std::string::npos) << line;
+        } else if (line.rfind("{\"ev\":\"messagebox\",", 0) == 0) {
             ++boxes;
             EXPECT_EQ(line.rfind("{\"ev\":\"messagebox\",\"title\":\"Vornbar Error\","
                                  "\"text\":\"VORNBasic.Cfg file doesn't exist.\\n"
@@ -73,6 +87,7 @@ TEST_F(LauncherProcessTest, EmptyDirectoryShowsOneErrorBoxAndExitsWithOne) {
         }
     }
     EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(splashBoxes, 1);
     EXPECT_EQ(lines.back(), "{\"ev\":\"exit\",\"code\":1}");
     EXPECT_FALSE(dir.exists("VORNData.Cfg"));
 }
@@ -203,7 +218,9 @@ TEST_F(LauncherProcessTest, ReloadPostedByAnotherProcessMovesTheToolbar) {
 TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheSounds) {
     vorn::test::ShellDesktop desktop(dir.path() / "desktop");
     std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
-                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+                          dir.path() / "Media",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     std::string program = desktop.program(dir.path() / "bin" / "viewer");
     std::filesystem::path apps = dir.path() / "apps";
     for (const char* name : {"notes", "viewer"}) {
@@ -232,9 +249,9 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
         }
     }
     ASSERT_EQ(effects.size(), 4u) << ::testing::PrintToString(effects);
-    // At the start the tool box chooses its first tool with its sound, over which the first
-    // category's is not played; the click's category sound comes a second later.
-    EXPECT_NE(effects[0].find("Media/Sounds/Tool.wav"), std::string::npos) << effects[0];
+    // The splash screen's start-up sound comes first, over which neither the tool box's first
+    // tool nor the first category is heard; the click's category sound comes a second later.
+    EXPECT_NE(effects[0].find("Media/Sounds/Startup.wav"), std::string::npos) << effects[0];
     EXPECT_NE(effects[1].find("Media/Sounds/Category.wav"), std::string::npos) << effects[1];
     EXPECT_NE(effects[2].find("Media/Sounds/Application.wav"), std::string::npos) << effects[2];
     EXPECT_NE(
@@ -330,7 +347,9 @@ TEST_F(LauncherProcessTest, ALaunchTheDesktopWouldRefuseFailsHeadlessToo) {
 
 TEST_F(LauncherProcessTest, ExitThroughTheShutdownDialogRemovesTheAppbarThenTheWindow) {
     std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
-                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+                          dir.path() / "Media",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     sample().write(dir.path() / "VORNData.Cfg");
     // Box 3 is the configuration box; its third button (0x302) opens the dialog.
     auto result = launch(
@@ -381,7 +400,9 @@ TEST_F(LauncherProcessTest, BrokenScriptStopsBeforeTheStart) {
 TEST_F(LauncherProcessTest, ARecentDocumentOfTheDesktopOpensFromTheHistory) {
     vorn::test::ShellDesktop desktop(dir.path() / "desktop");
     std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
-                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+                          dir.path() / "Media",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     desktop.globs("50:text/x-vornnote:*.vnote\n");
     std::string viewer = desktop.program(dir.path() / "bin" / "viewer");
     desktop.write(desktop.share() / "applications/viewer.desktop",

@@ -20,6 +20,7 @@
 #include "Harness.h"
 #include "Process.h"
 #include "ShellTestDesktop.h"
+#include "SplashMedia.h"
 #include "Transcript.h"
 
 namespace {
@@ -141,6 +142,7 @@ protected:
         }
         std::filesystem::create_directory(dir.path() / "session");
         chmod((dir.path() / "session").c_str(), 0700);
+        vorn::test::writeSplashMedia(dir.path());
         startDisplay();
         ASSERT_FALSE(display.empty()) << "Xvfb did not come up";
         std::vector<std::string> argv = {kOpenbox};

@@ -26,6 +26,7 @@ id=io.github.vornbar.Vornbar
 share=$prefix/share
 for file in bin/vornbar bin/vornconfig share/vornbar/VORNBasic.Cfg share/vornbar/Vornbar.hlp \
     share/vornbar/Media/Startup.wav.lnk share/vornbar/Media/Sounds/Startup.wav \
+    share/vornbar/Media/Splash.bmp share/vornbar/Media/Splash.avi \
     share/applications/$id.desktop share/applications/$id.Config.desktop \
     share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
     share/man/man1/vornbar.1 share/man/man1/vornconfig.1; do
@@ -94,6 +95,10 @@ expect_file "$folder/VORNData.Cfg"
 for effect in Startup Application Category Tool DocHist CDButton PhoneButton Hide UnHide Shutdown; do
     expect_file "$folder/Media/$effect.wav.lnk"
 done
+for splash in Splash.bmp Splash.avi; do
+    [ "$(readlink "$folder/Media/$splash")" = "$share/vornbar/Media/$splash" ] || fail "first: $splash"
+done
+has "$work/first.jsonl" '"ev":"window","op":"destroy","class":"SplashClass"'
 [ "$(readlink "$folder/Config.exe")" = "$prefix/bin/vornconfig" ] || fail "first: Config.exe"
 [ "$(readlink "$folder/Vornbar.hlp")" = "$share/vornbar/Vornbar.hlp" ] || fail "first: Vornbar.hlp"
 # The first start opens the configuration window: the user's Config.exe.

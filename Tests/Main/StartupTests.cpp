@@ -6,11 +6,12 @@
 
 #include "DataFileWriter.h"
 #include "Harness.h"
+#include "LauncherModules.h"
 #include "Platform/Win32.h"
+#include "SplashMedia.h"
 #include "VORN_Data.h"
 #include "VORN_Main.h"
 #include "VORN_ToolWin.h"
-#include "LauncherModules.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ using vorn::datafile::DataFile;
 
 class StartupTest : public vorn::test::HeadlessTest {
 protected:
+    // The splash screen's files are there, as in the folder the build runs the launcher in.
+    void SetUp() override { vorn::test::writeSplashMedia(dir.path()); }
     void TearDown() override { vorn::test::stopLauncherModules(); }
 
     static DataFile sample(const char* categoryName) {
