@@ -26,9 +26,11 @@ bool inRange(UINT msg, UINT min, UINT max) {
 
 // Takes a message without waiting: posted messages first, then posts from other processes, the
 // quit message once the queue is empty, WM_PAINT for windows owed paint, and due timers last.
-// A WM_PAINT stays until the window validates; the drawn windows go to the host, and the due
-// frames of animations are shown, before a timer.
+// A WM_PAINT stays until the window validates; the drawn windows go to the host before a timer.
+// Animations show their due frames first of all.
 std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
+    // A frame may end its clip, whose notice is then taken with the other posted messages.
+    vorn::user::frameClock().run();
     if (auto msg = queue().take(filter, min, max, remove)) {
         if (remove) vorn::user::noteKeyMessage(*msg);
         return msg;
@@ -47,7 +49,6 @@ std::optional<MSG> takeReady(HWND filter, UINT min, UINT max, bool remove) {
         }
     }
     vorn::user::presentDrawnWindows();
-    vorn::user::frameClock().run();
     if (!remove) {
         return std::nullopt;
     }
