@@ -9,14 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz IconCacheFuzz PhoneBookFuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(DataLoadFuzz ShellLinkFuzz HelpFileFuzz AviFileFuzz IconCacheFuzz PhoneBookFuzz
+    SplashBitmapFuzz)
 build=$root/build-fuzz
 
 # VORN_FUZZ gives the libraries coverage instrumentation too, so the fuzzer sees inside them.
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORN_FUZZ=ON -DBUILD_TESTING=ON -DVORN_BENCHMARKS=OFF
-ninja -C "$build" "${targets[@]}" vornmkseeds vornmklink
+ninja -C "$build" "${targets[@]}" vornmkseeds vornmklink vornmksplash
 
 findings=$root/Tests/Fuzz/findings
 mkdir -p "$findings"
@@ -25,7 +26,9 @@ mkdir -p "$findings"
 "$build/Tools/vornmklink" --seeds "$root/Tests/Fuzz/corpus/shelllink"
 mkdir -p "$root/Tests/Fuzz/corpus/help"
 cp "$root/Resources/Help/Vornbar.hlp" "$root/Tests/Fuzz/corpus/help/Vornbar.hlp"
-mkdir -p "$root/Tests/Fuzz/corpus/avi"  # no seed yet: the fuzzer starts from nothing
+# The splash screen's own bitmap and clip, and a few tiny ones of the other kinds.
+mkdir -p "$root/Tests/Fuzz/corpus/bmp" "$root/Tests/Fuzz/corpus/avi"
+"$build/Tools/vornmksplash" --seeds "$root/Tests/Fuzz/corpus/bmp" "$root/Tests/Fuzz/corpus/avi"
 # An icon cache of a small theme, as gtk-update-icon-cache writes it.
 seedtheme=$(mktemp -d)
 mkdir -p "$seedtheme/16x16/apps" "$seedtheme/32x32/apps" "$seedtheme/scalable/apps" \
@@ -49,6 +52,7 @@ for target in "${targets[@]}"; do
         AviFileFuzz) format=avi ;;
         IconCacheFuzz) format=iconcache ;;
         PhoneBookFuzz) format=phonebook ;;
+        SplashBitmapFuzz) format=bmp ;;
         *) echo "unknown fuzz target $target" >&2; exit 2 ;;
     esac
     work=$build/corpus/$format
