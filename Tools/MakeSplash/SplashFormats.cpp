@@ -19,7 +19,7 @@ void put32(Bytes& out, std::uint32_t v) {
 }
 
 void putText(Bytes& out, const char* fourcc) {
-    out.insert(out.end(), fourcc, fourcc + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(fourcc[i]));
 }
 
 void putInfoHeader(Bytes& out, int width, int height, int bits, std::uint32_t compression,
