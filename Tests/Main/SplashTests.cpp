@@ -182,6 +182,11 @@ TEST_F(SplashTest, TheBitmapAndTheClipsFirstFrameShowWithoutAMessageLoop) {
     EXPECT_EQ(mismatches, 0);
     EXPECT_TRUE(showsFrame(animation, 0));
     EXPECT_TRUE(session.messageBoxes().empty());
+    // A loop that runs later (a box's) paints the splash window, and the controls over again.
+    session.pump();
+    EXPECT_EQ(pixelAt(picture, 150, 100), colourOf(art.palette[art.picture.at(150, 100)]));
+    EXPECT_EQ(pixelAt(splashWindow(), 5, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_TRUE(showsFrame(animation, 0));
 }
 
 TEST_F(SplashTest, TheClipMovesOnWithTheClockWhileTheStartGoesOn) {

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kSecondFill = RGB(0, 0, 200);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -123,6 +124,22 @@ TEST_F(PaintTest, ParentsPaintBeforeTheirChildrenAndHiddenWindowsNotAtAll) {
     session.pump();
     EXPECT_EQ(painted(), (std::vector<HWND>{parent, child, grandchild}));
     EXPECT_FALSE(paintPending()) << "each window validated by BeginPaint and EndPaint";
+}
+
+// A parent without WS_CLIPCHILDREN paints over a child that was made and painted after the
+// parent's area became invalid, as a window shown before its controls does: the child paints
+// again after it, with its colour on top.
+TEST_F(PaintTest, AChildPaintedBeforeItsParentPaintsAgainAfterIt) {
+    HWND parent = window();
+    HWND child = window(WS_VISIBLE, parent, RECT{5, 5, 25, 25});
+    ASSERT_TRUE(UpdateWindow(child));
+    EXPECT_EQ(painted(), (std::vector<HWND>{child}));
+    received().clear();
+    g_fill = kSecondFill;
+    session.pump();
+    EXPECT_EQ(painted(), (std::vector<HWND>{parent, child}));
+    EXPECT_EQ(vorn::test::pixelAt(child, 3, 3), kSecondFill);
+    EXPECT_FALSE(paintPending());
 }
 
 TEST_F(PaintTest, UpdateRegionsCollectAndValidationRemovesThem) {

@@ -89,6 +89,7 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     assert(window->paint.paintDc == nullptr && "BeginPaint without EndPaint");
     vorn::gdi::Region area = window->paint.update;
     bool erase = window->paint.erase;
+    if (!area.empty()) vorn::user::invalidateChildrenUnder(*window, area.bounds());
     vorn::user::validateWindow(*window, nullptr);
     HDC hdc = vorn::user::openWindowDc(*window, &area);
     if (hdc == nullptr) return nullptr;

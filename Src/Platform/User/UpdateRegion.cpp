@@ -45,6 +45,16 @@ void invalidateWindow(Window& window, const RECT* area, bool erase) {
     }
 }
 
+void invalidateChildrenUnder(Window& window, const RECT& area) {
+    if ((window.style & WS_CLIPCHILDREN) != 0) return;
+    for (HWND child : window.children) {
+        Window* c = windows().find(child);
+        if (c == nullptr || !c->visible()) continue;
+        RECT inChild = intoChild(*c, area);
+        invalidateWindow(*c, &inChild, true);
+    }
+}
+
 void validateWindow(Window& window, const RECT* area) {
     if (area == nullptr) {
         window.paint.update.clear();

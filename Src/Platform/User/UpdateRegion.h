@@ -13,6 +13,11 @@ void invalidateWindow(Window& window, const RECT* area, bool erase);
 // Takes part of the client area (all when null) out of the update region.
 void validateWindow(Window& window, const RECT* area);
 
+// The window is about to paint area (client coordinates). A parent without WS_CLIPCHILDREN
+// paints over its children there, so they are owed paint after it: also those that were made,
+// shown or painted since the area became invalid.
+void invalidateChildrenUnder(Window& window, const RECT& area);
+
 // A child hid, went away or moved: the parent's area it covered (in the parent's client
 // coordinates), and the siblings that show through it with every window inside them, are owed
 // paint.
