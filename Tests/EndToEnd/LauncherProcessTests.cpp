@@ -268,7 +268,9 @@ TEST_F(LauncherProcessTest, ClickingACategoryAndAnApplicationLaunchesItAfterTheS
 TEST_F(LauncherProcessTest, TheLocalesCodePageOpensTheFolderOnDisk) {
     vorn::test::ShellDesktop desktop(dir.path() / "desktop");
     std::filesystem::copy(std::filesystem::path(VORN_BINARY_DIR) / "run" / "Media",
-                          dir.path() / "Media", std::filesystem::copy_options::recursive);
+                          dir.path() / "Media",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     std::string program = desktop.program(dir.path() / "bin" / "viewer");
     std::filesystem::path folder = dir.path() / "Caf\xC3\xA9";
     std::string picture = "\xE5\x9B\xBE\xE5\xBD\xA2";

@@ -13,6 +13,7 @@
 #include "DataFileWriter.h"
 #include "Harness.h"
 #include "Process.h"
+#include "SplashMedia.h"
 
 #ifdef VORN_WINDOWS_DIR
 
@@ -67,6 +68,7 @@ protected:
                                    run / "vornbar.exe");
         std::filesystem::copy_file(std::filesystem::path(VORN_WINDOWS_DIR) / "vornrecord.exe",
                                    apps / "record.exe");
+        vorn::test::writeSplashMedia(run);
     }
 
     void TearDown() override {

@@ -19,6 +19,7 @@
 #include "Platform/Host/Linux/X11Display.h"
 #include "Process.h"
 #include "ShellTestDesktop.h"
+#include "SplashMedia.h"
 #include "Transcript.h"
 
 namespace {
@@ -114,6 +115,7 @@ protected:
         file.categories[0].buttons = {{.name = "Mail", .suffix = ".desktop"}};
         file.header.appStyle.flags |= 3u << 3;  // the caption below the icon
         file.write(dir.path() / "VORNData.Cfg");
+        vorn::test::writeSplashMedia(dir.path());
         launcher = vorn::test::startProcess({VORNBAR_EXE}, env(display));
     }
 
