@@ -14,6 +14,7 @@
 #include "FakeCompositor.h"
 #include "Harness.h"
 #include "Process.h"
+#include "SplashMedia.h"
 #include "Transcript.h"
 
 namespace {
@@ -41,6 +42,7 @@ protected:
         DataFile file;
         file.categories.push_back(Category{.name = "Office", .folder = "/usr/bin/"});
         file.write(dir.path() / "VORNData.Cfg");
+        vorn::test::writeSplashMedia(dir.path());
     }
 
     std::vector<std::pair<std::string, std::string>> env(const std::string& wayland,

@@ -18,6 +18,7 @@
 #include "Pixels.h"
 #include "PrivateSway.h"
 #include "Process.h"
+#include "SplashMedia.h"
 #include "Transcript.h"
 
 namespace {
@@ -81,6 +82,7 @@ protected:
     void startLauncher(const DataFile& file,
                        std::vector<std::pair<std::string, std::string>> settings = {}) {
         file.write(dir.path() / "VORNData.Cfg");
+        vorn::test::writeSplashMedia(dir.path());
         std::vector<std::pair<std::string, std::string>> all = env();
         for (auto& setting : settings) {
             std::erase_if(all, [&](const auto& each) { return each.first == setting.first; });
