@@ -254,7 +254,9 @@ TEST_F(LinuxCdWorkerTest, ClaimReadsTheDiscAndPlayIsHeardFromWhereItStarts) {
     EXPECT_FALSE(drive->play(0, 0)) << "an empty range";
 
     ASSERT_TRUE(drive->play(750, 900));
-    EXPECT_TRUE(drive->state().playing) << "playing from the moment it was asked";
+    // The fake output takes samples at once: the range may already have ended.
+    CdDriveState now = drive->state();
+    EXPECT_TRUE(now.playing || now.position == 900u) << "playing from the moment it was asked";
     ASSERT_TRUE(eventually([&] { return !drive->state().playing; })) << "the range ends";
     EXPECT_EQ(drive->state().position, 900u);
     std::lock_guard lock(output.mutex);

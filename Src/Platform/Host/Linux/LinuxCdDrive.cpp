@@ -87,8 +87,9 @@ bool LinuxCdDrive::play(std::uint32_t from, std::uint32_t to) {
         if (!state_.disc || (end = playEnd(*state_.disc, from, to)) == 0) return false;
         state_.playing = true;
         state_.position = from;
+        queue(Command{.kind = Command::Kind::Play, .from = from, .to = end});
     }
-    send(Command{.kind = Command::Kind::Play, .from = from, .to = end});
+    wakeWorker();
     return true;
 }
 
@@ -96,8 +97,9 @@ void LinuxCdDrive::stop() {
     {
         std::lock_guard lock(mutex_);
         state_.playing = false;
+        queue(Command{.kind = Command::Kind::Stop});
     }
-    send(Command{.kind = Command::Kind::Stop});
+    wakeWorker();
 }
 
 void LinuxCdDrive::seek(std::uint32_t frame) {
@@ -105,8 +107,9 @@ void LinuxCdDrive::seek(std::uint32_t frame) {
         std::lock_guard lock(mutex_);
         state_.playing = false;
         state_.position = frame;
+        queue(Command{.kind = Command::Kind::Seek, .from = frame});
     }
-    send(Command{.kind = Command::Kind::Seek, .from = frame});
+    wakeWorker();
 }
 
 void LinuxCdDrive::openTray() {
@@ -115,8 +118,9 @@ void LinuxCdDrive::openTray() {
         state_.playing = false;
         state_.trayOpen = true;
         state_.disc.reset();
+        queue(Command{.kind = Command::Kind::OpenTray});
     }
-    send(Command{.kind = Command::Kind::OpenTray});
+    wakeWorker();
 }
 
 void LinuxCdDrive::closeTray() {
@@ -135,10 +139,20 @@ void LinuxCdDrive::setVolume(std::uint16_t left, std::uint16_t right) {
 void LinuxCdDrive::send(Command command) {
     {
         std::lock_guard lock(mutex_);
-        commands_.push_back(std::move(command));
-        ++sent_;
-        if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+        queue(std::move(command));
     }
+    wakeWorker();
+}
+
+// Under the lock, with the state the command sets: the worker publishes nothing over it until
+// it has taken the command.
+void LinuxCdDrive::queue(Command command) {
+    commands_.push_back(std::move(command));
+    ++sent_;
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+}
+
+void LinuxCdDrive::wakeWorker() {
     wake_.notify_one();
     // A worker waiting for the sound server to take samples comes round to the command.
     if (sink_) sink_->interrupt();

@@ -79,6 +79,8 @@ private:
     void stopPlaying(bool published);
     std::uint32_t heardFrame();
     // Publishes the worker's view unless a command newer than those handled is waiting.
+    void queue(Command command);
+    void wakeWorker();
     void publish(const std::function<void(CdDriveState&)>& change);
 
     LinuxCdDriveParts parts_;
